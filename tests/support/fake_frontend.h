@@ -1,0 +1,48 @@
+#pragma once
+
+#include "core/frontend.h"
+
+#include <QList>
+#include <QString>
+
+// A front end for tests: records every message and answers from a queue (default Ok/No).
+class FakeFrontend : public Frontend {
+public:
+    struct Message {
+        QString title;
+        QString text;
+        MsgIcon icon;
+        MsgButtons buttons;
+    };
+
+    QList<Message> messages;
+    QList<MsgAnswer> answers; // taken in order; when empty: Ok, or No for questions
+    QStringList open_answers; // file names for choose_open_file, in order
+    QStringList save_answers; // file names for choose_save_file, in order
+    QStringList statuses;
+    int progress_value = -1;
+    bool progress_visible = false;
+    bool wait_cursor = false;
+
+    MsgAnswer message(const QString& title, const QString& text, MsgIcon icon,
+                      MsgButtons buttons) override {
+        messages.append({title, text, icon, buttons});
+        if (!answers.isEmpty())
+            return answers.takeFirst();
+        return buttons == MsgButtons::Ok || buttons == MsgButtons::OkCancel ? MsgAnswer::Ok
+                                                                            : MsgAnswer::No;
+    }
+    QString choose_open_file(const FileDialogRequest&) override {
+        return open_answers.isEmpty() ? QString() : open_answers.takeFirst();
+    }
+    QString choose_save_file(const FileDialogRequest&) override {
+        return save_answers.isEmpty() ? QString() : save_answers.takeFirst();
+    }
+    void set_status(const QString& text) override { statuses.append(text); }
+    void show_progress(const QString&, int value, int) override {
+        progress_visible = true;
+        progress_value = value;
+    }
+    void hide_progress() override { progress_visible = false; }
+    void set_wait_cursor(bool on) override { wait_cursor = on; }
+};
