@@ -1,13 +1,67 @@
 #include "cli/lib/cli.h"
+#include "cli/lib/cli_context.h"
 
 #include <QTextStream>
 
+namespace {
+
+const char* const usage_text =
+    "usage: tonlotse-cli [--lang de|en|fr] [--settings FILE] COMMAND ...\n"
+    "\n"
+    "  new OUT.skp\n"
+    "  save IN.skp OUT.skp\n"
+    "  check PROJECT.skp\n"
+    "  image PROJECT.skp OUTDIR [--firmware-version N]\n"
+    "  upload PROJECT.skp --port DEV\n"
+    "  config PROJECT.skp --port DEV\n"
+    "  firmware FILE --port DEV [--yes]\n"
+    "  decode FILE OUT\n"
+    "  search\n";
+
+int usage() {
+    QTextStream(stderr) << usage_text;
+    return ExitUsage;
+}
+
+struct Command {
+    const char* name;
+    int (*run)(CliContext&, const QStringList&);
+};
+
+const Command commands[] = {
+    {"new", cmd_new},       {"save", cmd_save},         {"check", cmd_check},
+    {"image", cmd_image},   {"search", cmd_search},     {"upload", cmd_upload},
+    {"config", cmd_config}, {"firmware", cmd_firmware}, {"decode", cmd_decode},
+};
+
+} // namespace
+
 int run_cli(const QStringList& arguments) {
-    QTextStream err(stderr);
-    if (arguments.size() < 2) {
-        err << "usage: tonlotse-cli [--lang de|en|fr] [--settings FILE] COMMAND ...\n";
-        return 64;
+    CliContext ctx;
+    QStringList words = arguments.mid(1);
+    while (!words.isEmpty() && words.first().startsWith(QStringLiteral("--"))) {
+        const QString option = words.takeFirst();
+        if (words.isEmpty())
+            return usage();
+        const QString value = words.takeFirst();
+        if (option == QStringLiteral("--lang")) {
+            static const QStringList languages{QStringLiteral("de"), QStringLiteral("en"),
+                                               QStringLiteral("fr")};
+            ctx.language = int(languages.indexOf(value));
+            if (ctx.language < 0)
+                return usage();
+        } else if (option == QStringLiteral("--settings")) {
+            ctx.settings_file = value;
+        } else {
+            return usage();
+        }
     }
-    err << "unknown command: " << arguments.at(1) << "\n";
-    return 64;
+    if (words.isEmpty())
+        return usage();
+    const QString name = words.takeFirst();
+    for (const Command& command : commands) {
+        if (name == QLatin1String(command.name))
+            return command.run(ctx, words);
+    }
+    return usage();
 }
