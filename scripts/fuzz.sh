@@ -4,7 +4,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds=${1:-30}
 BUILD_DIR=build-fuzz BUILD_TYPE=Debug scripts/build.sh -DTONLOTSE_FUZZ=ON -DTONLOTSE_GUI=OFF \
-    -DCMAKE_CXX_COMPILER=clang++
+    -DCMAKE_CXX_COMPILER=clang++ -DTONLOTSE_WERROR=OFF
 shopt -s nullglob
 for f in build-fuzz/bin/fuzz_*; do
     name=$(basename "$f")
