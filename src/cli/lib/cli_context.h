@@ -1,6 +1,8 @@
 #pragma once
 
 #include "cli/lib/cli_frontend.h"
+#include "core/project.h"
+#include "core/settings.h"
 #include "text/text_table.h"
 
 #include <QString>
@@ -13,9 +15,20 @@ struct CliContext {
     BusyState busy;
     QString settings_file; // --settings; empty = the program's own settings file
     int language = -1;     // --lang; -1 = the language of the settings
+    Settings settings;     // filled by cli_load_settings
 };
 
 enum CliExit { ExitOk = 0, ExitRefused = 1, ExitTransfer = 2, ExitUsage = 64 };
+
+// Reads the settings (--settings FILE, else the program's own soundmodul.ini) into
+// ctx.settings and fills ctx.texte for --lang, else for the settings' language. False (with a
+// message) when --settings names a file that does not exist; the command then exits 64.
+bool cli_load_settings(CliContext& ctx);
+
+// Starts from a new project, as start-up does when there is no last project, then reads `path`
+// as the open command does (conversions, the rules that run while loading). False when the
+// file is refused; its message has been shown and the command exits 1.
+bool cli_open_project(CliContext& ctx, const QString& path, Project& project);
 
 // One function per command; `args` are the words after the command's name.
 int cmd_new(CliContext& ctx, const QStringList& args);

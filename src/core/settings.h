@@ -1,0 +1,46 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+// The program's settings (soundmodul.ini): the last project, the folders of the file dialogs,
+// the language and the serial port, plus the added keys of the port device, the firmware key
+// and the web host, which are read but never written.
+struct Settings {
+    static constexpr int value_limit = 254;
+
+    QString projektdatei;
+    QString pfad_projekt;
+    QString pfad_sound;
+    QString pfad_firmware;
+    int sprache = 0;
+
+    // [RS232]: a fixed port number, or a fixed device path.
+    int module_port = 0;
+    QString device;
+    // 130 when the settings fix the port, else 0 (the search reads it from the module).
+    int firmware_version = 0;
+
+    // [FIRMWARE] KEY_EXPONENT, KEY_MODULUS (hex digits) and CHECK (the four check bytes).
+    QString key_exponent = QStringLiteral("B");
+    QString key_modulus = QStringLiteral("9DEF2306837021");
+    QByteArray check_bytes = QByteArray("\x4B\x38\x46\x57", 4);
+
+    // [WEB] HOST: the maker's server, reached over https.
+    QString web_host = QStringLiteral("service.kora-8.example");
+
+    bool port_fixed() const { return module_port != 0 || !device.isEmpty(); }
+};
+
+// Where soundmodul.ini is read and written: beside the program when that folder is writable,
+// otherwise in the user's configuration folder. `program_folder` has no trailing separator.
+QString settings_write_path(const QString& program_folder);
+QString settings_read_path(const QString& program_folder);
+
+// Reads the file at `path`; missing keys and a missing file give the defaults, with every
+// folder set to `program_folder`. A relative LASTFILE is taken inside `program_folder`.
+Settings read_settings(const QString& path, const QString& program_folder);
+
+// Writes LASTFILE, the three folders and the language; every other key of the file stays.
+// Returns false when the file could not be written (the caller reports nothing).
+bool write_settings(const Settings& settings, const QString& path);
