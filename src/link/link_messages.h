@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QString>
+
+class TextTable;
+
+// The messages of the link, each built from the text table in one place.
+namespace link_messages {
+
+QString port_not_open(const TextTable& texte);    // #264
+QString timeout(const TextTable& texte);          // #265, #266
+QString wrong_character(const TextTable& texte);  // #265, #267
+QString wrong_checksum(const TextTable& texte);   // #265, #282
+QString error_title(const TextTable& texte);      // #289
+QString reconnect_status(const TextTable& texte); // #265, #290
+QString no_sounds_title(const TextTable& texte);  // #287
+QString no_sounds(const TextTable& texte);        // #288
+
+QString searching(const TextTable& texte);                // #237
+QString searching_port(const TextTable& texte, int port); // #237 (Port p)
+QString module_not_found(const TextTable& texte);         // #246, #247, #248
+QString module_found(const TextTable& texte, bool norvatec, const QString& version_text,
+                     int port);                                              // #238 .. #240
+QString firmware_offer_title(const TextTable& texte);                        // #245
+QString firmware_offer(const TextTable& texte, const QString& version_text); // #241 .. #244
+
+QString erasing_sector(const TextTable& texte, int sector); // #269 n
+QString erasing_configuration(const TextTable& texte);      // #270
+QString sending_configuration(const TextTable& texte);      // #283
+QString done(const TextTable& texte);                       // #284
+QString sending_sounds(const TextTable& texte);             // #285
+QString sounds_sent(const TextTable& texte);                // #286
+
+// The percentage label `lab_uebertragung`: one decimal, the locale's separator, then "%".
+QString percent(qint64 value, qint64 maximum);
+
+} // namespace link_messages

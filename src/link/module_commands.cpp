@@ -1,0 +1,55 @@
+#include "link/module_commands.h"
+
+#include "link/frames.h"
+#include "link/link_messages.h"
+#include "link/module_link.h"
+
+namespace module_commands {
+
+std::optional<QByteArray> identify(ModuleLink& link, double max_time) {
+    QByteArray reply;
+    if (!link.exchange(frames::identify(), frames::identify_reply_length, max_time, &reply))
+        return std::nullopt;
+    return reply;
+}
+
+bool erase_sector(ModuleLink& link, quint32 address) {
+    return link.exchange(frames::erase(address), frames::echo_only_reply_length,
+                         frames::erase_timeout);
+}
+
+bool write_bytes(ModuleLink& link, quint32 address, QByteArrayView data) {
+    return link.exchange(frames::write_bytes(address, data), frames::echo_only_reply_length,
+                         frames::write_bytes_timeout);
+}
+
+std::optional<QByteArray> read_bytes(ModuleLink& link, quint32 address, int count) {
+    QByteArray reply;
+    if (!link.exchange(frames::read_bytes(address, count), quint8(count + 1),
+                       frames::read_bytes_timeout, &reply))
+        return std::nullopt;
+    return reply.mid(1, count);
+}
+
+bool write_block(ModuleLink& link, quint32 address, QByteArrayView data) {
+    if (!link.exchange(frames::block(address, int(data.size())), frames::echo_only_reply_length,
+                       frames::block_announce_timeout))
+        return false;
+    link.Comm1.write(data.toByteArray());
+    const QByteArray reply = link.rs232_in(1, frames::block_checksum_timeout);
+    if (ModuleLink::is_timeout(reply)) {
+        link.report_transfer_error(link_messages::timeout(link.texte()));
+        return false;
+    }
+    if (reply.isEmpty() || quint8(reply.at(0)) != frames::block_checksum(data)) {
+        link.report_transfer_error(link_messages::wrong_checksum(link.texte()));
+        return false;
+    }
+    return true;
+}
+
+void install_firmware(ModuleLink& link) {
+    link.Comm1.write(frames::install());
+}
+
+} // namespace module_commands

@@ -1,0 +1,166 @@
+#include "link/module_link.h"
+
+#include "link/candidate_ports.h"
+#include "link/frames.h"
+#include "link/link_messages.h"
+#include "text/text_table.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QThread>
+#include <QTimer>
+
+#include <cmath>
+
+const QByteArray ModuleLink::timeout_reply = QByteArrayLiteral("***TIMEOUT***");
+
+namespace {
+
+double seconds_since(const QElapsedTimer& clock) {
+    return double(clock.nsecsElapsed()) / 1e9;
+}
+
+// Processes events until `loop` is quit or `ms` have passed; sleeps without an application.
+void wait_on(QEventLoop& loop, QTimer& timer, int ms) {
+    if (!QCoreApplication::instance()) {
+        QThread::msleep(ulong(qMin(ms, 10)));
+        return;
+    }
+    timer.start(ms);
+    loop.exec();
+    timer.stop();
+}
+
+int millis_until(double seconds) {
+    // One millisecond past the mark, so that a wake-up on time finds it passed.
+    return int(std::floor(qMax(0.0, seconds) * 1000.0)) + 1;
+}
+
+} // namespace
+
+ModuleLink::ModuleLink(SerialPort& port, Frontend& frontend, BusyState& busy,
+                       const TextTable& texte)
+    : Comm1(port), frontend_(frontend), busy_(busy), texte_(texte) {}
+
+void ModuleLink::apply_port_settings(int port, const QString& device) {
+    if (port != 0)
+        firmware_version = 130;
+    if (port >= 0 && port <= 255)
+        module_port = quint8(port);
+    if (!device.isEmpty()) {
+        const int n = candidate_number(candidates, device);
+        if (n <= 255) {
+            module_port = quint8(n);
+            firmware_version = 130;
+        }
+    }
+}
+
+QString ModuleLink::port_device(int number) const {
+    return number >= 1 ? candidates.value(number - 1) : QString();
+}
+
+bool ModuleLink::open_module_port() {
+    Comm1.set_port(port_device(module_port));
+    Comm1.open();
+    return Comm1.is_open();
+}
+
+QByteArray ModuleLink::rs232_in(quint8 menge, double max_time) {
+    QElapsedTimer clock;
+    clock.start();
+    QByteArray result;
+
+    QEventLoop loop;
+    QTimer timer;
+    timer.setSingleShot(true);
+    timer.setTimerType(Qt::PreciseTimer);
+    QObject::connect(&timer, &QTimer::timeout, &loop, &QEventLoop::quit);
+    QObject::connect(&Comm1, &SerialPort::ready_read, &loop, &QEventLoop::quit);
+
+    bool first_pass = true;
+    for (;;) {
+        if (first_pass) {
+            if (QCoreApplication::instance())
+                QCoreApplication::processEvents();
+            first_pass = false;
+        } else {
+            wait_on(loop, timer, millis_until(max_time - seconds_since(clock)));
+        }
+        if (Comm1.bytes_waiting() > 0)
+            result.append(Comm1.read_all());
+        // The time-out is checked before the length: a reply completed on the pass on
+        // which the time passes is still a time-out.
+        if (seconds_since(clock) > max_time)
+            return timeout_reply;
+        if (result.size() >= menge)
+            return result;
+    }
+}
+
+void ModuleLink::wait_seconds(double seconds) {
+    QElapsedTimer clock;
+    clock.start();
+    QEventLoop loop;
+    QTimer timer;
+    timer.setSingleShot(true);
+    timer.setTimerType(Qt::PreciseTimer);
+    QObject::connect(&timer, &QTimer::timeout, &loop, &QEventLoop::quit);
+    if (QCoreApplication::instance())
+        QCoreApplication::processEvents();
+    while (seconds_since(clock) < seconds)
+        wait_on(loop, timer, millis_until(seconds - seconds_since(clock)));
+}
+
+bool ModuleLink::exchange(const QByteArray& frame, quint8 menge, double max_time,
+                          QByteArray* reply) {
+    Comm1.write(frame);
+    const QByteArray answer = rs232_in(menge, max_time);
+    if (is_timeout(answer)) {
+        report_transfer_error(link_messages::timeout(texte_));
+        return false;
+    }
+    if (answer.isEmpty() || answer.at(0) != frame.at(1)) {
+        report_transfer_error(link_messages::wrong_character(texte_));
+        return false;
+    }
+    if (reply)
+        *reply = answer;
+    return true;
+}
+
+void ModuleLink::send_command(quint8 code) {
+    wait_seconds(0.5);
+    if (!exchange(frames::transfer(code), frames::echo_only_reply_length, frames::transfer_timeout))
+        return;
+    wait_seconds(0.5);
+}
+
+void ModuleLink::send_command_reopening(quint8 code) {
+    wait_seconds(0.5);
+    open_module_port();
+    wait_seconds(0.5);
+    if (!Comm1.is_open()) {
+        report_transfer_error(link_messages::port_not_open(texte_));
+        return;
+    }
+    if (!exchange(frames::transfer(code), frames::echo_only_reply_length, frames::transfer_timeout))
+        return;
+    wait_seconds(0.2);
+    Comm1.close();
+    wait_seconds(0.2);
+}
+
+void ModuleLink::report_transfer_error(const QString& message) {
+    frontend_.message(link_messages::error_title(texte_), message, MsgIcon::Critical,
+                      MsgButtons::Ok);
+    frontend_.set_wait_cursor(false);
+    transfer_failed = true;
+    pruefmodus = false;
+    busy_.leave_busy();
+    frontend_.hide_progress();
+    frontend_.set_status(link_messages::reconnect_status(texte_));
+    module_port = 0;
+    Comm1.close();
+}

@@ -1,0 +1,81 @@
+#pragma once
+
+#include "core/busy_state.h"
+#include "core/frontend.h"
+#include "link/serial_port.h"
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+class TextTable;
+
+// The link to the module: the port object `Comm1`, the link state, and the primitives every
+// exchange is built from. One instance, owned by whoever owns the project (the main window,
+// a CLI command, a test).
+class ModuleLink {
+public:
+    // What rs232_in returns when the reply did not arrive in time.
+    static const QByteArray timeout_reply;
+    static constexpr const char* line_settings = "115200,N,8,1";
+
+    ModuleLink(SerialPort& port, Frontend& frontend, BusyState& busy, const TextTable& texte);
+
+    SerialPort& Comm1;
+    quint8 module_port = 0;      // number in `candidates` (1..n); 0 = none known
+    qint32 firmware_version = 0; // 130 for 1.30; 0 = none reported
+    bool transfer_failed = false;
+    bool pruefmodus = false;
+
+    // The ports the search may try; port number n is entry n - 1 (see candidate_ports.h).
+    QStringList candidates;
+    // The `NORVATEC` edition shows another device label after the search.
+    bool norvatec = false;
+    // Runs the firmware update with the given file; the search calls it when the user accepts
+    // the update it offers. Empty: the offer's Yes does nothing but set the version.
+    std::function<void(const QString& path)> firmware_update;
+    // The file the search's offer installs; empty = "Firmware-Update.bin" beside the program.
+    QString firmware_file;
+
+    Frontend& frontend() { return frontend_; }
+    BusyState& busy() { return busy_; }
+    const TextTable& texte() const { return texte_; }
+
+    // Applies [RS232] PORT (already read by the leading-digits rule) and DEVICE from the
+    // settings: a port fixed either way is used without a search, as firmware 1.30.
+    void apply_port_settings(int port, const QString& device);
+
+    // The device behind a port number; empty when there is none.
+    QString port_device(int number) const;
+    // `CommPort` = `module_port`, open; true when the port is open afterwards.
+    bool open_module_port();
+
+    // Collects the reply: at least `menge` bytes, or timeout_reply after `max_time` seconds.
+    // Waits on the port and a timer in a local event loop, so the window keeps painting.
+    QByteArray rs232_in(quint8 menge, double max_time);
+    static bool is_timeout(const QByteArray& reply) { return reply == timeout_reply; }
+
+    // Pauses while the window stays responsive.
+    void wait_seconds(double seconds);
+
+    // Sends `frame`, receives `menge` bytes and checks the echo of its command code. On a
+    // time-out or a wrong echo reports the transfer error and returns false.
+    bool exchange(const QByteArray& frame, quint8 menge, double max_time,
+                  QByteArray* reply = nullptr);
+
+    // Begin (0x00) or end (0x01) on the port the caller has opened (firmware 1.10 and later).
+    void send_command(quint8 code);
+    // The same for older firmware: opens the port for the command and closes it after.
+    void send_command_reopening(quint8 code);
+
+    // Ends a failed transfer: message, window unlocked, progress hidden, port forgotten and
+    // closed.
+    void report_transfer_error(const QString& message);
+
+private:
+    Frontend& frontend_;
+    BusyState& busy_;
+    const TextTable& texte_;
+};

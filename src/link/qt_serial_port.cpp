@@ -1,0 +1,89 @@
+#include "link/qt_serial_port.h"
+
+QtSerialPort::QtSerialPort(QObject* parent) : SerialPort(parent) {
+    connect(&port_, &QSerialPort::readyRead, this, &SerialPort::ready_read);
+    connect(&port_, &QSerialPort::errorOccurred, this, &QtSerialPort::on_error);
+}
+
+void QtSerialPort::set_port(const QString& device) {
+    if (!port_.isOpen())
+        device_ = device;
+}
+
+void QtSerialPort::set_settings(const QString& settings) {
+    const QStringList parts = settings.split(QLatin1Char(','));
+    if (parts.size() != 4)
+        return;
+    bool ok = false;
+    const int baud = parts[0].trimmed().toInt(&ok);
+    if (ok && baud > 0)
+        baud_ = baud;
+    const QString parity_text = parts[1].trimmed().toUpper();
+    const QChar parity = parity_text.isEmpty() ? QLatin1Char('N') : parity_text.at(0);
+    parity_ = parity == QLatin1Char('E')   ? QSerialPort::EvenParity
+              : parity == QLatin1Char('O') ? QSerialPort::OddParity
+                                           : QSerialPort::NoParity;
+    const int bits = parts[2].trimmed().toInt();
+    data_bits_ = bits >= 5 && bits <= 8 ? QSerialPort::DataBits(bits) : QSerialPort::Data8;
+    stop_bits_ =
+        parts[3].trimmed() == QLatin1String("2") ? QSerialPort::TwoStop : QSerialPort::OneStop;
+    if (port_.isOpen()) {
+        port_.setBaudRate(baud_);
+        port_.setParity(parity_);
+        port_.setDataBits(data_bits_);
+        port_.setStopBits(stop_bits_);
+    }
+}
+
+void QtSerialPort::open() {
+    if (port_.isOpen() || device_.isEmpty())
+        return;
+    port_.setPortName(device_);
+    port_.setBaudRate(baud_);
+    port_.setParity(parity_);
+    port_.setDataBits(data_bits_);
+    port_.setStopBits(stop_bits_);
+    port_.setFlowControl(QSerialPort::NoFlowControl);
+    port_.open(QIODevice::ReadWrite);
+}
+
+void QtSerialPort::close() {
+    if (port_.isOpen())
+        port_.close();
+}
+
+void QtSerialPort::write(const QByteArray& bytes) {
+    if (!port_.isOpen())
+        return;
+    port_.write(bytes);
+    // Hand the bytes to the driver now rather than on the next pass of the event loop.
+    port_.flush();
+}
+
+qint64 QtSerialPort::bytes_waiting() {
+    return port_.isOpen() ? port_.bytesAvailable() : 0;
+}
+
+QByteArray QtSerialPort::read_all() {
+    return port_.isOpen() ? port_.readAll() : QByteArray();
+}
+
+void QtSerialPort::on_error(QSerialPort::SerialPortError error) {
+    switch (error) {
+    case QSerialPort::NoError:
+    case QSerialPort::TimeoutError:
+    case QSerialPort::DeviceNotFoundError:
+    case QSerialPort::PermissionError:
+    case QSerialPort::OpenError:
+    case QSerialPort::UnsupportedOperationError:
+    case QSerialPort::NotOpenError:
+        return;
+    default:
+        // The device went away (a pulled cable, the far end of a pseudo-terminal closed):
+        // close it so that its notifier cannot fire endlessly; the reply awaited then times out.
+        if (port_.isOpen())
+            port_.close();
+        port_.clearError();
+        return;
+    }
+}

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QByteArray>
+#include <QObject>
+#include <QString>
+
+// The port object `Comm1`: the operations of the serial communications control. Failures of
+// the port itself (open on a missing device, write on a vanished one) are never reported
+// here; the caller reads is_open() afterwards, and a lost reply simply times out.
+class SerialPort : public QObject {
+    Q_OBJECT
+public:
+    using QObject::QObject;
+    ~SerialPort() override = default;
+
+    // `CommPort`: the device to use; ignored while the port is open.
+    virtual void set_port(const QString& device) = 0;
+    virtual QString port() const = 0;
+    // `Settings`: "115200,N,8,1".
+    virtual void set_settings(const QString& settings) = 0;
+    // `PortOpen` = true / false; read back with is_open().
+    virtual void open() = 0;
+    virtual void close() = 0;
+    virtual bool is_open() const = 0;
+    // `Output`.
+    virtual void write(const QByteArray& bytes) = 0;
+    // `InBufferCount` and `Input`.
+    virtual qint64 bytes_waiting() = 0;
+    virtual QByteArray read_all() = 0;
+
+Q_SIGNALS:
+    // Bytes have arrived (or the port has gone away); the receiver then asks bytes_waiting().
+    void ready_read();
+};
