@@ -1,0 +1,109 @@
+#include "core/new_project.h"
+
+#include "core/project.h"
+#include "core/slot_table.h"
+
+namespace {
+
+void set_felder(Project& p, int erstes, std::initializer_list<int> werte) {
+    int n = erstes;
+    for (int w : werte)
+        p.set_txt_cv(n++, w);
+}
+
+} // namespace
+
+void new_project(Project& p) {
+    for (int n = 1; n <= Project::slot_count; ++n) {
+        SoundSlot& s = p.slot(n);
+        s.beschreibung = slot_beschreibung_default(n);
+        s.filename.clear();
+        s.clear_analysis();
+        s.mode = 0;
+        s.ausgang = 0;
+    }
+
+    p.set_txt_cv(102, 5);
+    p.set_txt_cv(103, 5);
+    set_felder(p, 104, {60, 20, 20, 60, 60, 20, 20, 60, 60, 20, 20, 60});
+    for (int n = 116; n <= 131; ++n)
+        p.set_txt_cv(n, 1);
+    p.set_txt_cv(132, 15);
+    p.set_txt_cv(133, 5);
+
+    p.set_ausgang_funktion(1, 0);
+    p.set_ausgang_funktion(2, 0);
+    for (int ausgang = 3; ausgang <= 7; ++ausgang)
+        p.set_ausgang_funktion(ausgang, ausgang);
+
+    p.set_txt_cv(134, 20);
+    p.set_txt_cv(135, 20);
+    for (int n = 138; n <= 142; ++n)
+        p.set_txt_cv(n, 20);
+    p.set_txt_cv(136, 4);
+    p.set_txt_cv(137, 4);
+
+    p.set_modus(Project::Digital);
+    p.set_prop2(0);
+
+    p.set_chk_cv100(2, false);
+    p.set_chk_cv100(3, false);
+    p.set_chk_cv100(5, true);
+    p.set_chk_cv100(6, true);
+    p.set_chk_cv100(7, true);
+
+    p.set_chk_cv101(0, false);
+    p.set_prop3(0);
+    p.set_chk_cv101(2, false);
+    p.set_chk_cv101(3, true);
+    p.set_chk_cv101(4, false);
+    p.set_chk_cv101(6, false);
+
+    for (int kanal = 0; kanal < 4; ++kanal)
+        p.set_chk_cv146(kanal, false);
+
+    for (int k = 1; k <= Project::zufall_count; ++k)
+        for (int b = 0; b < 4; ++b)
+            p.set_zufall(k, b, false);
+
+    p.set_blinker_auto_off(false);
+    p.set_txt_cv(147, 5);
+    p.set_bremslichtnachleuchten(false);
+    p.set_txt_cv(148, 5);
+    p.set_txt_cv(149, 100);
+
+    for (int e = 0; e < Project::nautic_count; ++e)
+        p.set_nautic_memory(e, false);
+
+    p.set_nautic_liste(0, 22);
+    for (int e = 1; e <= 7; ++e)
+        p.set_nautic_liste(e, 11 + e);
+    for (int e = 8; e <= 15; ++e)
+        p.set_nautic_liste(e, e - 8);
+    for (int e = 16; e <= 23; ++e)
+        p.set_nautic_liste(e, 25);
+
+    set_felder(p, 210, {177, 235, 155, 177, 47, 127, 2, 8});
+
+    p.set_nautic_typ(0);
+    p.set_neutralstellung(3);
+
+    p.set_chk_cv220(0, false);
+    p.set_txt_cv(221, 10);
+    p.set_chk_cv220(1, false);
+
+    p.set_lautstaerkereduzierung(2);
+    p.set_lichtflackern(0);
+    p.set_fg_vw(0);
+    p.set_fg_rw(0);
+
+    set_felder(p, 226, {255, 190, 210, 230, 0, 70, 50, 30});
+    for (int n = 234; n <= 253; ++n)
+        p.set_txt_cv(n, n % 2 == 0 ? 100 : 200);
+    p.set_txt_cv(254, 127);
+
+    p.projektdatei.clear();
+    p.projektordner.clear();
+    p.sounddaten_changed = false;
+    p.projekt_changed = false;
+}

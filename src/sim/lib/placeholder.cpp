@@ -1,1 +1,0 @@
-// The software module's library.
