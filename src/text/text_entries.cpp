@@ -1,6 +1,12 @@
-#include "text/text_table.h"
+#include "text/texts.h"
 
-// Placeholder until the three language tables are filled in.
-const char* const* text_entries(int) {
-    return nullptr;
+const char* const* text_entries(int language) {
+    switch (language) {
+    case TextTable::English:
+        return texts_en;
+    case TextTable::French:
+        return texts_fr;
+    default:
+        return texts_de;
+    }
 }
