@@ -23,6 +23,8 @@ void Project::set_txt_cv(int n, int value) {
     if (n < 0 || n >= 256)
         return;
     value = std::max(value, 0);
+    if (txt_cv(n) == value)
+        return; // a field whose text stays the same reports no change
     if (n == 147) {
         feld_cv147_ = value;
         cv_[147] = blinker_auto_off_ ? value : 0;

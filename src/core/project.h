@@ -39,8 +39,9 @@ public:
     // The value the field shows. Equal to cv(n) except for CV147 and CV148, whose field
     // keeps its number while the check box is unticked and the CV is 0.
     int txt_cv(int n) const;
-    // Change of txt_cv(n): stores the number (negative values become 0). For CV147/CV148
-    // the CV follows only while the check box is ticked.
+    // Change of txt_cv(n): stores the number (negative values become 0) and marks the
+    // project changed when the value differs. For CV147/CV148 the CV follows only while
+    // the check box is ticked.
     void set_txt_cv(int n, int value);
 
     // --- Operating mode, opt_modus: 0 "Analogbetrieb", 1 "Digitalbetrieb", 2 "Mixbetrieb"

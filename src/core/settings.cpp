@@ -1,19 +1,119 @@
 #include "core/settings.h"
 
+#include "core/leading_digits.h"
+#include "core/profile_file.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QStandardPaths>
+
+namespace {
+
+const QString file_name = QStringLiteral("soundmodul.ini");
+
+bool folder_writable(const QString& folder) {
+    const QFileInfo info(folder);
+    return info.isDir() && info.isWritable();
+}
+
+QString user_settings_path() {
+    const QString folder = QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation);
+    return folder.isEmpty() ? QString() : folder + QLatin1Char('/') + file_name;
+}
+
+bool is_hex(const QString& text) {
+    if (text.isEmpty())
+        return false;
+    for (QChar c : text) {
+        if (!c.isDigit() && !(c.toUpper() >= QLatin1Char('A') && c.toUpper() <= QLatin1Char('F')))
+            return false;
+    }
+    return true;
+}
+
+// ":\" at the second character or later marks a path written on Windows; "/" starts ours.
+bool is_absolute(const QString& path) {
+    return path.startsWith(QLatin1Char('/')) ||
+           path.indexOf(QLatin1String(":\\"), 1, Qt::CaseInsensitive) >= 1;
+}
+
+QString folder_or(const QString& value, const QString& fallback) {
+    return value.isEmpty() ? fallback : value;
+}
+
+} // namespace
+
 QString settings_write_path(const QString& program_folder) {
-    return program_folder + QStringLiteral("/soundmodul.ini");
+    if (folder_writable(program_folder))
+        return program_folder + QLatin1Char('/') + file_name;
+    const QString user = user_settings_path();
+    return user.isEmpty() ? program_folder + QLatin1Char('/') + file_name : user;
 }
 
 QString settings_read_path(const QString& program_folder) {
-    return settings_write_path(program_folder);
+    const QString beside = program_folder + QLatin1Char('/') + file_name;
+    if (folder_writable(program_folder))
+        return beside;
+    // A read-only installation: the user's own file once there is one, else the file beside
+    // the program (which may fix the port for everybody).
+    const QString user = user_settings_path();
+    return !user.isEmpty() && QFileInfo::exists(user) ? user : beside;
 }
 
-Settings read_settings(const QString&, const QString& program_folder) {
+Settings read_settings(const QString& path, const QString& program_folder) {
+    ProfileFile ini(Settings::value_limit);
+    ini.load(path);
     Settings s;
-    s.pfad_projekt = s.pfad_sound = s.pfad_firmware = program_folder;
+
+    s.projektdatei = ini.value(QStringLiteral("FILES"), QStringLiteral("LASTFILE"));
+    if (!s.projektdatei.isEmpty() && !is_absolute(s.projektdatei)) {
+        s.projektdatei.replace(QLatin1Char('\\'), QLatin1Char('/'));
+        s.projektdatei = program_folder + QLatin1Char('/') + s.projektdatei;
+    }
+    s.pfad_projekt =
+        folder_or(ini.value(QStringLiteral("PROJECT"), QStringLiteral("PATH")), program_folder);
+    s.pfad_sound =
+        folder_or(ini.value(QStringLiteral("SOUND"), QStringLiteral("PATH")), program_folder);
+    s.pfad_firmware =
+        folder_or(ini.value(QStringLiteral("FIRMWARE"), QStringLiteral("PATH")), program_folder);
+
+    const int sprache =
+        leading_digits(ini.value(QStringLiteral("SETTINGS"), QStringLiteral("LANGUAGE")));
+    if (sprache <= 255)
+        s.sprache = sprache;
+
+    const int port = leading_digits(ini.value(QStringLiteral("RS232"), QStringLiteral("PORT")));
+    if (port <= 255)
+        s.module_port = port;
+    s.device = ini.value(QStringLiteral("RS232"), QStringLiteral("DEVICE"));
+    if (port != 0 || !s.device.isEmpty())
+        s.firmware_version = 130;
+
+    const QString exponent = ini.value(QStringLiteral("FIRMWARE"), QStringLiteral("KEY_EXPONENT"));
+    if (is_hex(exponent))
+        s.key_exponent = exponent.toUpper();
+    const QString modulus = ini.value(QStringLiteral("FIRMWARE"), QStringLiteral("KEY_MODULUS"));
+    if (is_hex(modulus))
+        s.key_modulus = modulus.toUpper();
+    const QString check = ini.value(QStringLiteral("FIRMWARE"), QStringLiteral("CHECK"));
+    if (check.size() == 8 && is_hex(check))
+        s.check_bytes = QByteArray::fromHex(check.toLatin1());
+
+    const QString host = ini.value(QStringLiteral("WEB"), QStringLiteral("HOST"));
+    if (!host.isEmpty())
+        s.web_host = host;
     return s;
 }
 
-bool write_settings(const Settings&, const QString&) {
-    return false;
+bool write_settings(const Settings& settings, const QString& path) {
+    ProfileFile ini(Settings::value_limit);
+    ini.load(path);
+    ini.set_value(QStringLiteral("FILES"), QStringLiteral("LASTFILE"), settings.projektdatei);
+    ini.set_value(QStringLiteral("PROJECT"), QStringLiteral("PATH"), settings.pfad_projekt);
+    ini.set_value(QStringLiteral("SOUND"), QStringLiteral("PATH"), settings.pfad_sound);
+    ini.set_value(QStringLiteral("FIRMWARE"), QStringLiteral("PATH"), settings.pfad_firmware);
+    ini.set_value(QStringLiteral("SETTINGS"), QStringLiteral("LANGUAGE"),
+                  QString::number(settings.sprache));
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    return ini.save(path);
 }

@@ -27,7 +27,9 @@ bool cli_load_settings(CliContext& ctx);
 
 // Starts from a new project, as start-up does when there is no last project, then reads `path`
 // as the open command does (conversions, the rules that run while loading). False when the
-// file is refused; its message has been shown and the command exits 1.
+// file is refused; its message has been shown and the command exits 1. The WAV analysis that
+// ends opening is left to the commands that need it (check, image, upload): they run
+// analyse_sounds right afterwards, with their own report.
 bool cli_open_project(CliContext& ctx, const QString& path, Project& project);
 
 // One function per command; `args` are the words after the command's name.

@@ -1,18 +1,73 @@
 #include "cli/lib/cli_context.h"
 
-// Not built yet: the settings and the project reader follow.
+#include "core/new_project.h"
+#include "core/project_commands.h"
+#include "core/project_file_reader.h"
+
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QTextStream>
+
+namespace {
+
+QString program_folder() {
+    const QString folder = QCoreApplication::applicationDirPath();
+    return folder.isEmpty() ? QStringLiteral(".") : folder;
+}
+
+// Writes as the save command does: the copy offer (answered No unless an answer is queued),
+// then the file. Exit 1 when the file could not be written.
+int write_to(CliContext& ctx, Project& project, const QString& out) {
+    FileDialogState dialog;
+    ProjectCommands commands(project, ctx.settings, dialog, ctx.frontend, ctx.texte);
+    return commands.write_project(out) ? ExitOk : ExitRefused;
+}
+
+int usage_of(const char* line) {
+    QTextStream(stderr) << "usage: tonlotse-cli " << line << '\n';
+    return ExitUsage;
+}
+
+} // namespace
+
 bool cli_load_settings(CliContext& ctx) {
-    ctx.texte.apply_language(ctx.language < 0 ? 0 : ctx.language);
+    const QString folder = program_folder();
+    QString path = ctx.settings_file;
+    if (path.isEmpty()) {
+        path = settings_read_path(folder);
+    } else if (!QFileInfo(path).isFile()) {
+        QTextStream(stderr) << "tonlotse-cli: no settings file '" << path << "'\n";
+        return false;
+    }
+    ctx.settings = read_settings(path, folder);
+    ctx.texte.apply_language(ctx.language >= 0 ? ctx.language : ctx.settings.sprache);
     return true;
 }
 
-bool cli_open_project(CliContext&, const QString&, Project&) {
-    return false;
+bool cli_open_project(CliContext& ctx, const QString& path, Project& project) {
+    new_project(project);
+    FileDialogState dialog;
+    ProjectCommands commands(project, ctx.settings, dialog, ctx.frontend, ctx.texte);
+    return commands.read_project(path);
 }
 
-int cmd_new(CliContext&, const QStringList&) {
-    return ExitUsage;
+int cmd_new(CliContext& ctx, const QStringList& args) {
+    if (args.size() != 1)
+        return usage_of("new OUT.skp");
+    if (!cli_load_settings(ctx))
+        return ExitUsage;
+    Project project;
+    new_project(project);
+    return write_to(ctx, project, args[0]);
 }
-int cmd_save(CliContext&, const QStringList&) {
-    return ExitUsage;
+
+int cmd_save(CliContext& ctx, const QStringList& args) {
+    if (args.size() != 2)
+        return usage_of("save IN.skp OUT.skp");
+    if (!cli_load_settings(ctx))
+        return ExitUsage;
+    Project project;
+    if (!cli_open_project(ctx, args[0], project))
+        return ExitRefused;
+    return write_to(ctx, project, args[1]);
 }

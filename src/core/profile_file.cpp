@@ -1,0 +1,155 @@
+#include "core/profile_file.h"
+
+#include "core/windows1252.h"
+
+#include <QFile>
+#include <QSaveFile>
+
+namespace {
+
+bool same_name(const QString& a, const QString& b) {
+    return a.compare(b, Qt::CaseInsensitive) == 0;
+}
+
+QString one_line(const QString& value) {
+    QString text = value;
+    text.replace(QLatin1Char('\r'), QLatin1Char(' '));
+    text.replace(QLatin1Char('\n'), QLatin1Char(' '));
+    return text;
+}
+
+} // namespace
+
+bool ProfileFile::load(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        sections_.clear();
+        return false;
+    }
+    parse(file.read(max_file_size));
+    return true;
+}
+
+void ProfileFile::parse(const QByteArray& bytes) {
+    sections_.clear();
+    static const QByteArray bom("\xEF\xBB\xBF");
+    const QString text =
+        bytes.startsWith(bom) ? QString::fromUtf8(bytes.mid(bom.size())) : from_windows1252(bytes);
+    sections_.append(Section{});
+    qsizetype start = 0;
+    while (start < text.size()) {
+        qsizetype end = text.indexOf(QLatin1Char('\n'), start);
+        if (end < 0)
+            end = text.size();
+        qsizetype stop = end;
+        if (stop > start && text[stop - 1] == QLatin1Char('\r'))
+            --stop;
+        const QString raw = text.mid(start, stop - start);
+        start = end + 1;
+
+        const QString trimmed = raw.trimmed();
+        const qsizetype close = trimmed.indexOf(QLatin1Char(']'));
+        if (trimmed.startsWith(QLatin1Char('[')) && close > 0) {
+            Section section;
+            section.name = trimmed.mid(1, close - 1).trimmed();
+            section.header = raw;
+            section.has_header = true;
+            sections_.append(section);
+            continue;
+        }
+        Line line{raw, {}, {}};
+        const qsizetype equals = raw.indexOf(QLatin1Char('='));
+        if (sections_.last().has_header && equals >= 0) {
+            line.key = raw.left(equals).trimmed();
+            if (!line.key.isEmpty())
+                line.value = raw.mid(equals + 1).trimmed();
+        }
+        sections_.last().lines.append(line);
+    }
+}
+
+qsizetype ProfileFile::section_index(const QString& name) const {
+    for (qsizetype i = 0; i < sections_.size(); ++i) {
+        if (sections_[i].has_header && same_name(sections_[i].name, name))
+            return i;
+    }
+    return -1;
+}
+
+qsizetype ProfileFile::line_index(const Section& section, const QString& key) {
+    for (qsizetype i = 0; i < section.lines.size(); ++i) {
+        const QString& k = section.lines[i].key;
+        if (!k.isEmpty() && same_name(k, key))
+            return i;
+    }
+    return -1;
+}
+
+QString ProfileFile::value(const QString& section, const QString& key) const {
+    const qsizetype s = section_index(section);
+    if (s < 0)
+        return {};
+    const qsizetype l = line_index(sections_[s], key);
+    return l < 0 ? QString() : sections_[s].lines[l].value.left(value_limit_);
+}
+
+bool ProfileFile::has_section(const QString& section) const {
+    return section_index(section) >= 0;
+}
+
+bool ProfileFile::has_key(const QString& section, const QString& key) const {
+    const qsizetype s = section_index(section);
+    return s >= 0 && line_index(sections_[s], key) >= 0;
+}
+
+void ProfileFile::set_value(const QString& section, const QString& key, const QString& value) {
+    const QString text = one_line(value).trimmed();
+    qsizetype s = section_index(section);
+    if (s < 0) {
+        Section added;
+        added.name = section;
+        added.header = QLatin1Char('[') + section + QLatin1Char(']');
+        added.has_header = true;
+        sections_.append(added);
+        s = sections_.size() - 1;
+    }
+    Section& target = sections_[s];
+    const qsizetype l = line_index(target, key);
+    if (l >= 0) {
+        Line& line = target.lines[l];
+        // An unchanged value keeps its line as it was, blanks and all.
+        if (line.value != text) {
+            line.value = text;
+            line.text = line.key + QLatin1Char('=') + text;
+        }
+        return;
+    }
+    // After the section's last line that is not blank, so blank separators stay in place.
+    qsizetype at = target.lines.size();
+    while (at > 0 && target.lines[at - 1].text.trimmed().isEmpty())
+        --at;
+    target.lines.insert(at, Line{key + QLatin1Char('=') + text, key, text});
+}
+
+QByteArray ProfileFile::to_bytes() const {
+    QString text;
+    for (const Section& section : sections_) {
+        if (section.has_header)
+            text += section.header + QLatin1String("\r\n");
+        for (const Line& line : section.lines)
+            text += line.text + QLatin1String("\r\n");
+    }
+    return to_windows1252(text);
+}
+
+bool ProfileFile::save(const QString& path) const {
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    const QByteArray bytes = to_bytes();
+    if (file.write(bytes) != bytes.size()) {
+        file.cancelWriting();
+        return false;
+    }
+    return file.commit();
+}

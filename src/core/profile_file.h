@@ -1,0 +1,58 @@
+#pragma once
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+
+// A Windows profile file (sections in brackets, key=value lines) with the semantics of the
+// Windows profile functions: section and key names match without regard to case, a value is
+// replaced where it stands, a new key goes to the end of its section and a new section to the
+// end of the file, and every other line stays as it was. Text is Windows-1252 (a file that
+// starts with a UTF-8 byte-order mark is read as UTF-8); lines end in CRLF when written and
+// in CRLF or LF when read.
+class ProfileFile {
+public:
+    static constexpr int project_value_limit = 299;
+    static constexpr int settings_value_limit = 254;
+
+    explicit ProfileFile(int value_limit = project_value_limit) : value_limit_(value_limit) {}
+
+    // Files beyond this size are read only up to it: no project comes near it.
+    static constexpr qint64 max_file_size = 64 * 1024 * 1024;
+
+    // Reads the file; a missing or unreadable file gives an empty profile and false.
+    bool load(const QString& path);
+    void parse(const QByteArray& bytes);
+
+    // The value, cut to the limit; empty when the section or the key is missing.
+    QString value(const QString& section, const QString& key) const;
+    bool has_section(const QString& section) const;
+    bool has_key(const QString& section, const QString& key) const;
+
+    // Line breaks in a value are written as blanks, so a value never breaks the file apart.
+    void set_value(const QString& section, const QString& key, const QString& value);
+
+    QByteArray to_bytes() const;
+    // Writes a temporary file beside `path` and renames it over the old one.
+    bool save(const QString& path) const;
+
+private:
+    struct Line {
+        QString text;  // the line as read or as last written
+        QString key;   // empty for a line that holds no key
+        QString value; // meaningful when `key` is not empty
+    };
+    struct Section {
+        QString name;   // empty for the lines before the first section
+        QString header; // the bracket line as read or written; empty before the first section
+        bool has_header = false;
+        QList<Line> lines;
+    };
+
+    // Indices of the first match, or -1.
+    qsizetype section_index(const QString& name) const;
+    static qsizetype line_index(const Section& section, const QString& key);
+
+    int value_limit_;
+    QList<Section> sections_;
+};

@@ -1,0 +1,229 @@
+#include "core/cv_catalogue.h"
+#include "core/new_project.h"
+#include "core/project.h"
+#include "text/text_table.h"
+
+#include <QtTest>
+
+class TestCvCatalogue : public QObject {
+    Q_OBJECT
+
+private slots:
+    void project_cvs() {
+        QList<int> fehlend;
+        for (int cv = 0; cv < 300; ++cv)
+            if (!ist_projekt_cv(cv))
+                fehlend << cv;
+        QList<int> erwartet;
+        for (int cv = 0; cv < 100; ++cv)
+            erwartet << cv;
+        erwartet << 143 << 144 << 145 << 158 << 159;
+        for (int cv = 174; cv <= 179; ++cv)
+            erwartet << cv;
+        for (int cv = 204; cv <= 209; ++cv)
+            erwartet << cv;
+        for (int cv = 255; cv < 300; ++cv)
+            erwartet << cv;
+        QCOMPARE(fehlend, erwartet);
+        QCOMPARE(int(cv_katalog().size()), 138);
+    }
+
+    void ranges_data() {
+        QTest::addColumn<int>("cv");
+        QTest::addColumn<int>("min");
+        QTest::addColumn<int>("max");
+        QTest::newRow("dead band") << 102 << 1 << 30;
+        QTest::newRow("hysteresis") << 103 << 1 << 10;
+        QTest::newRow("threshold") << 111 << 5 << 100;
+        QTest::newRow("pause") << 131 << 1 << 255;
+        QTest::newRow("volume") << 149 << 10 << 100;
+        QTest::newRow("manual") << 210 << 0 << 255;
+        QTest::newRow("switches") << 217 << 4 << 16;
+        QTest::newRow("type") << 218 << 0 << 6;
+        QTest::newRow("neutral") << 219 << 0 << 5;
+        QTest::newRow("flicker") << 222 << 0 << 3;
+        QTest::newRow("volume increase") << 223 << 0 << 6;
+        QTest::newRow("gears") << 225 << 0 << 4;
+    }
+    void ranges() {
+        QFETCH(int, cv);
+        const CvInfo* info = cv_info(cv);
+        QVERIFY(info);
+        QVERIFY(info->hat_bereich());
+        QTEST(info->min, "min");
+        QTEST(info->max, "max");
+    }
+
+    void no_range() {
+        for (int cv : {100, 101, 146, 160, 180, 216, 226, 234, 254})
+            QVERIFY(!cv_info(cv)->hat_bereich());
+    }
+
+    void bit_layouts() {
+        QCOMPARE(cv_bits(100).size(), size_t(8));
+        QCOMPARE(cv_bits(101).size(), size_t(8));
+        QCOMPARE(QString::fromLatin1(cv_bits(101)[7].control), QStringLiteral("opt_modus(2)"));
+        QCOMPARE(cv_bits(146).size(), size_t(4));
+        QCOMPARE(cv_bits(220).size(), size_t(2));
+        QCOMPARE(cv_bits(157).size(), size_t(4));
+        QCOMPARE(cv_bits(157)[3].cv, 157);
+        QCOMPARE(QString::fromLatin1(cv_bits(157)[3].control),
+                 QStringLiteral("chk_zufall_fg_ein(8)"));
+        QVERIFY(cv_bits(149).empty());
+    }
+
+    void schalter_codes() {
+        QCOMPARE(schalter_listindex(33), 22);
+        QCOMPARE(schalter_listindex(65), 0);
+        QCOMPARE(schalter_listindex(0), 32);
+        QCOMPARE(schalter_listindex(103), 31);
+        QCOMPARE(schalter_listindex(46), -1);
+        QCOMPARE(schalter_listindex(51), -1);
+        for (int code : schalter_code)
+            QCOMPARE(code & nautic_memory_flag, 0);
+    }
+
+    void output_columns() {
+        QList<int> sortiert(ausgang_spalten.begin(), ausgang_spalten.end());
+        std::sort(sortiert.begin(), sortiert.end());
+        for (int i = 0; i < ausgang_funktion_count; ++i)
+            QCOMPARE(sortiert[i], i);
+        QCOMPARE(ausgang_parameter_cv(1), 134);
+        QCOMPARE(ausgang_parameter_cv(2), 135);
+        QCOMPARE(ausgang_parameter_cv(3), 138);
+        QCOMPARE(ausgang_parameter_cv(7), 142);
+    }
+
+    void texts_of_the_lists() {
+        TextTable texte;
+        const QStringList nautic = nautic_liste(texte);
+        QCOMPARE(nautic.size(), nautic_liste_count);
+        QCOMPARE(nautic[0], texte[125] + QStringLiteral(" 1"));
+        QCOMPARE(nautic[11], texte[125] + QStringLiteral(" 12"));
+        QCOMPARE(nautic[13], texte[51] + QStringLiteral(" 2"));
+        QCOMPARE(nautic[22], texte[127]);
+        QCOMPARE(nautic[23], texte[128] + QStringLiteral(" +"));
+        QCOMPARE(nautic[32], texte[136]);
+        QCOMPARE(nautic_zeilen_label(texte, 23),
+                 texte[122] + QStringLiteral(" 12 ") + texte[124] + QStringLiteral(":"));
+        QCOMPARE(lautstaerkereduzierung_liste(texte).size(), 7);
+        QCOMPARE(lautstaerkereduzierung_liste(texte)[2], QStringLiteral("10%"));
+        QCOMPARE(lichtflackern_liste(texte)[3], texte[108]);
+        QCOMPARE(gaenge_liste().last(), QStringLiteral("5"));
+        QCOMPARE(ausgang_funktion(texte, 12), texte[59] + QStringLiteral(" 2"));
+        QCOMPARE(ausgang_funktion(texte, 11), texte[67]);
+        QCOMPARE(ausgang_funktion(texte, 14), texte[57]);
+        QCOMPARE(neutralstellung_caption(texte, 3),
+                 QStringLiteral("1,5ms (Norvatec/Robbe/Futaba)"));
+        QCOMPARE(nautic_typ_caption(texte, 2), texte[39]);
+        QCOMPARE(nautic_typ_caption(texte, 3), QStringLiteral("Mergen 12-K Multiswitch "));
+        QCOMPARE(modus_caption(texte, 0), texte[70]);
+    }
+
+    void german_captions() {
+        TextTable texte;
+        texte.apply_language(TextTable::German);
+        if (texte[125].isEmpty())
+            QSKIP("text table not filled");
+        QCOMPARE(nautic_liste(texte)[13], QStringLiteral("Ausgang 2"));
+        QCOMPARE(nautic_liste(texte)[23], QStringLiteral("Lautstärke +"));
+        QCOMPARE(nautic_zeilen_label(texte, 0), QStringLiteral("Schalter 1 oben:"));
+        QCOMPARE(ausgang_funktion(texte, 3), QStringLiteral("Licht  1"));
+        QCOMPARE(modus_caption(texte, 2), QStringLiteral("Mixbetrieb"));
+    }
+
+    void neutral_pulses() {
+        QCOMPARE(neutralstellung_puls(0), 0);
+        QCOMPARE(neutralstellung_puls(1), 130);
+        QCOMPARE(neutralstellung_puls(5), 170);
+        QCOMPARE(neutralstellung_puls(6), -1);
+    }
+
+    void module_parameters_data() {
+        QTest::addColumn<int>("typ");
+        QTest::addColumn<QList<int>>("parameter");
+        QTest::newRow("Norvatec") << 0 << QList<int>{179, 255, 155, 179, 47, 127, 2, 8};
+        QTest::newRow("Robbe V2") << 1 << QList<int>{190, 255, 160, 190, 47, 120, 1, 8};
+        QTest::newRow("Manuell") << 2 << QList<int>{1, 2, 3, 4, 5, 6, 7, 8};
+        QTest::newRow("Mergen 12") << 3 << QList<int>{179, 255, 155, 179, 47, 127, 1, 12};
+        QTest::newRow("nauticMC") << 4 << QList<int>{183, 255, 160, 183, 47, 127, 1, 12};
+        QTest::newRow("Robbe V1") << 5 << QList<int>{47, 255, 101, 132, 165, 235, 1, 8};
+        QTest::newRow("Mergen 16") << 6 << QList<int>{179, 255, 155, 179, 47, 127, 1, 16};
+        QTest::newRow("unknown") << 9 << QList<int>{1, 2, 3, 4, 5, 6, 7, 8};
+    }
+    void module_parameters() {
+        QFETCH(int, typ);
+        QFETCH(QList<int>, parameter);
+        std::array<int, 24> codes{};
+        const NauticModul m = nautic_fuer_modul(typ, codes, {1, 2, 3, 4, 5, 6, 7, 8});
+        QCOMPARE(QList<int>(m.parameter.begin(), m.parameter.end()), parameter);
+    }
+
+    // Position e holds 1000 + e so every move is visible; the result by CV 180..203.
+    void module_positions_data() {
+        QTest::addColumn<int>("typ");
+        QTest::addColumn<QList<int>>("positionen");
+        QTest::addColumn<QList<int>>("erweitert");
+        QList<int> wie_belegt;
+        for (int e = 0; e < 24; ++e)
+            wie_belegt << 1000 + e;
+        const QList<int> leer(8, 0);
+        QTest::newRow("as assigned") << 0 << wie_belegt << leer;
+        QTest::newRow("nauticMC as assigned") << 4 << wie_belegt << leer;
+        QList<int> paare = wie_belegt;
+        const int tausch[][2] = {{180, 194}, {181, 195}, {182, 192}, {183, 193},
+                                 {184, 190}, {185, 191}, {186, 188}, {187, 189}};
+        for (const auto& t : tausch) {
+            paare[t[0] - 180] = 1000 + t[1] - 180;
+            paare[t[1] - 180] = 1000 + t[0] - 180;
+        }
+        QTest::newRow("pairs V2") << 1 << paare << leer;
+        QTest::newRow("pairs V1") << 5 << paare << leer;
+
+        QList<int> zwoelf = wie_belegt;
+        const int ziel12[] = {181, 183, 187, 185, 189, 191, 193, 195, 199, 197, 203, 201};
+        for (int i = 0; i < 12; ++i)
+            zwoelf[ziel12[i] - 180] = 1000 + i;
+        for (int cv = 180; cv <= 194; cv += 2)
+            zwoelf[cv - 180] = 0;
+        QTest::newRow("spread 12") << 3 << zwoelf << leer;
+        QCOMPARE(zwoelf[196 - 180], 1016); // positions 16, 18, 20, 22 stay
+
+        QList<int> sechzehn(24, 0);
+        const int ziel16[] = {183, 181, 185, 187, 189, 191, 193, 195, 197, 199, 201, 203};
+        for (int i = 0; i < 12; ++i)
+            sechzehn[ziel16[i] - 180] = 1000 + i;
+        QTest::newRow("spread 16")
+            << 6 << sechzehn << QList<int>{0, 1012, 0, 1013, 0, 1014, 0, 1015};
+    }
+    void module_positions() {
+        QFETCH(int, typ);
+        QFETCH(QList<int>, positionen);
+        QFETCH(QList<int>, erweitert);
+        std::array<int, 24> codes{};
+        for (int e = 0; e < 24; ++e)
+            codes[e] = 1000 + e;
+        const NauticModul m = nautic_fuer_modul(typ, codes, {});
+        QCOMPARE(QList<int>(m.positionen.begin(), m.positionen.end()), positionen);
+        QCOMPARE(QList<int>(m.erweitert.begin(), m.erweitert.end()), erweitert);
+    }
+
+    void module_from_project() {
+        Project p;
+        new_project(p);
+        p.set_nautic_liste(0, 0);
+        p.set_nautic_memory(0, true); // Zusatzsound 1 refuses memory
+        p.set_nautic_liste(0, 2);
+        p.set_nautic_memory(0, true);
+        p.set_nautic_typ(1);
+        const NauticModul m = nautic_fuer_modul(p);
+        QCOMPARE(m.positionen[194 - 180], 0x43);
+        QCOMPARE(m.positionen[195 - 180], 34);
+        QCOMPARE(m.parameter[0], 190);
+        p.set_nautic_typ(2);
+        QCOMPARE(nautic_fuer_modul(p).parameter[0], 177);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestCvCatalogue)
+#include "tst_cv_catalogue.moc"
