@@ -1,0 +1,95 @@
+#include "link/config_upload.h"
+
+#include "link/frames.h"
+#include "link/link_messages.h"
+#include "link/module_commands.h"
+#include "link/module_link.h"
+#include "link/module_search.h"
+#include "link/upload_image.h"
+
+namespace {
+constexpr quint32 config_address = 0x3FE000;
+constexpr double pause_after_lock = 0.1;
+} // namespace
+
+bool ensure_module_port(ModuleLink& link) {
+    if (link.module_port == 0)
+        mnu_schnittstelle_suchen_Click(link);
+    return link.module_port != 0;
+}
+
+bool has_sounds_to_upload(ModuleLink& link, const UploadImage& image) {
+    if (image.used_bytes() != 0)
+        return true;
+    link.frontend().message(link_messages::no_sounds_title(link.texte()),
+                            link_messages::no_sounds(link.texte()), MsgIcon::Critical,
+                            MsgButtons::Ok);
+    return false;
+}
+
+bool open_port_for_transfer(ModuleLink& link) {
+    if (link.open_module_port())
+        return true;
+    link.report_transfer_error(link_messages::port_not_open(link.texte()));
+    return false;
+}
+
+void cv_uebertragen(ModuleLink& link, UploadImage& image) {
+    Frontend& frontend = link.frontend();
+    frontend.set_wait_cursor(true);
+    image.build(link.firmware_version);
+    link.busy().enter_busy();
+    link.wait_seconds(pause_after_lock);
+
+    frontend.set_status(link_messages::erasing_configuration(link.texte()));
+    frontend.process_events();
+    if (!module_commands::erase_sector(link, config_address))
+        return;
+
+    frontend.set_status(link_messages::sending_configuration(link.texte()));
+    const QByteArrayView block = image.config_block();
+    for (qsizetype off = 0; off < block.size(); off += frames::max_write_bytes) {
+        frontend.process_events();
+        const qsizetype n = qMin<qsizetype>(frames::max_write_bytes, block.size() - off);
+        if (!module_commands::write_bytes(link, quint32(config_address + off),
+                                          block.sliced(off, n)))
+            return;
+    }
+
+    link.busy().leave_busy();
+    frontend.set_status(link_messages::done(link.texte()));
+    frontend.set_wait_cursor(false);
+}
+
+void cmd_konfiguration_uebertragen_Click(ModuleLink& link, UploadImage& image) {
+    if (!ensure_module_port(link))
+        return;
+    link.transfer_failed = false;
+    if (!has_sounds_to_upload(link, image))
+        return;
+
+    if (link.firmware_version >= 110) {
+        if (!open_port_for_transfer(link))
+            return;
+        link.send_command(frames::transfer_begin);
+        if (link.transfer_failed)
+            return;
+        cv_uebertragen(link, image);
+        if (link.transfer_failed)
+            return;
+        link.send_command(frames::transfer_end);
+        link.Comm1.close();
+        return;
+    }
+
+    link.send_command_reopening(frames::transfer_begin);
+    if (link.transfer_failed)
+        return;
+    if (!open_port_for_transfer(link))
+        return;
+    cv_uebertragen(link, image);
+    if (link.transfer_failed)
+        return;
+    // Finds the port open, uses it and closes it.
+    link.send_command_reopening(frames::transfer_end);
+}

@@ -1,0 +1,21 @@
+#pragma once
+
+class ModuleLink;
+class UploadImage;
+
+// The button `cmd_konfiguration_uebertragen`: the configuration block alone, framed by begin
+// and end as the module's firmware wants them.
+void cmd_konfiguration_uebertragen_Click(ModuleLink& link, UploadImage& image);
+
+// Builds the image, erases the configuration sector and writes the 1,536 bytes of the
+// configuration block to 0x3FE000 in frames of 58 bytes. The caller has opened the port.
+void cv_uebertragen(ModuleLink& link, UploadImage& image);
+
+// Opens the port of `module_port` for a transfer; reports text #264 when it stays closed.
+bool open_port_for_transfer(ModuleLink& link);
+
+// Refuses a project without recordings with text #288; true when there is something to send.
+bool has_sounds_to_upload(ModuleLink& link, const UploadImage& image);
+
+// Runs the search when no port is known; true when a port is known afterwards.
+bool ensure_module_port(ModuleLink& link);

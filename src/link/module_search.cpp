@@ -1,0 +1,97 @@
+#include "link/module_search.h"
+
+#include "link/frames.h"
+#include "link/link_messages.h"
+#include "link/module_link.h"
+
+#include <QCoreApplication>
+
+namespace {
+
+constexpr double settle_after_open = 0.05;
+constexpr double pause_before_ask = 0.5;
+constexpr double pause_after_foreign_port = 0.5;
+constexpr double pause_after_found = 1.0;
+constexpr int version_text_position = 8; // characters 9 to 14 of the reply
+constexpr int version_text_length = 6;
+
+const QByteArray module_name = QByteArrayLiteral("KORA-8");
+
+// Asks the port numbered `p`; the reply when the module answers there.
+bool module_answers(ModuleLink& link, int p, QByteArray& reply) {
+    link.frontend().set_status(link_messages::searching_port(link.texte(), p));
+    link.Comm1.set_port(link.port_device(p));
+    if (link.Comm1.is_open())
+        return false;
+    link.Comm1.open();
+    link.wait_seconds(settle_after_open);
+    if (!link.Comm1.is_open())
+        return false;
+    link.wait_seconds(pause_before_ask);
+    link.Comm1.write(frames::identify());
+    reply = link.rs232_in(frames::identify_reply_length, frames::identify_search_timeout);
+    if (reply.contains(module_name))
+        return true;
+    link.Comm1.close();
+    link.wait_seconds(pause_after_foreign_port);
+    return false;
+}
+
+QString default_firmware_file() {
+    return QCoreApplication::applicationDirPath() + QStringLiteral("/Firmware-Update.bin");
+}
+
+} // namespace
+
+int version_from_text(const QByteArray& version_text) {
+    auto digit = [&](int i) { return i < version_text.size() ? version_text.at(i) : '\0'; };
+    const char hundreds = digit(1), tens = digit(3), ones = digit(4);
+    auto is_digit = [](char c) { return c >= '0' && c <= '9'; };
+    if (!is_digit(hundreds) || !is_digit(tens) || !is_digit(ones))
+        return 0;
+    return 100 * (hundreds - '0') + 10 * (tens - '0') + (ones - '0');
+}
+
+void mnu_schnittstelle_suchen_Click(ModuleLink& link) {
+    link.firmware_version = 0;
+    link.busy().enter_busy();
+    link.frontend().set_status(link_messages::searching(link.texte()));
+
+    const int highest = int(qMin<qsizetype>(link.candidates.size(), 255));
+    int found = 0;
+    QByteArray reply;
+    for (int p = highest; p >= 1 && found == 0; --p) {
+        if (module_answers(link, p, reply))
+            found = p;
+    }
+
+    if (found == 0) {
+        link.frontend().set_status(link_messages::module_not_found(link.texte()));
+        link.module_port = 0;
+        link.busy().leave_busy();
+        return;
+    }
+
+    const QByteArray version_bytes = reply.mid(version_text_position, version_text_length);
+    const QString version_text = QString::fromLatin1(version_bytes);
+    link.module_port = quint8(found);
+    link.frontend().set_status(
+        link_messages::module_found(link.texte(), link.norvatec, version_text, found));
+    link.Comm1.close();
+    link.wait_seconds(pause_after_found);
+    link.busy().leave_busy();
+
+    link.firmware_version = version_from_text(version_bytes);
+    if (link.firmware_version >= 130)
+        return;
+    const MsgAnswer answer =
+        link.frontend().message(link_messages::firmware_offer_title(link.texte()),
+                                link_messages::firmware_offer(link.texte(), version_text),
+                                MsgIcon::Critical, MsgButtons::YesNo);
+    if (answer != MsgAnswer::Yes)
+        return;
+    if (link.firmware_update)
+        link.firmware_update(link.firmware_file.isEmpty() ? default_firmware_file()
+                                                          : link.firmware_file);
+    link.firmware_version = 130;
+}

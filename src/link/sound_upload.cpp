@@ -1,0 +1,142 @@
+#include "link/sound_upload.h"
+
+#include "link/config_upload.h"
+#include "link/frames.h"
+#include "link/link_messages.h"
+#include "link/module_commands.h"
+#include "link/module_link.h"
+#include "link/upload_image.h"
+
+namespace {
+
+constexpr qint64 sound_sector_size = 65536;
+constexpr double pause_after_lock = 0.1;
+constexpr double pause_before_configuration = 0.5;
+
+// The 64 KB sectors the sound data covers; the sector that starts at the end is erased too.
+bool erase_sound_sectors(ModuleLink& link, qint64 sound_data_end) {
+    for (qint64 a = 0; a <= sound_data_end; a += sound_sector_size) {
+        link.frontend().set_status(
+            link_messages::erasing_sector(link.texte(), int(a / sound_sector_size)));
+        link.frontend().process_events();
+        if (!module_commands::erase_sector(link, quint32(a)))
+            return false;
+    }
+    return true;
+}
+
+void show_progress(ModuleLink& link, qint64 value, qint64 maximum) {
+    link.frontend().show_progress(link_messages::percent(value, maximum), int(value), int(maximum));
+}
+
+// Sends the sound data in pieces of `piece` bytes through `send`; false after a failure.
+template <typename Send>
+bool send_sound_data(ModuleLink& link, QByteArrayView data, qsizetype piece, Send send) {
+    show_progress(link, 0, data.size());
+    link.frontend().set_status(link_messages::sending_sounds(link.texte()));
+    for (qsizetype off = 0; off < data.size(); off += piece) {
+        show_progress(link, off, data.size());
+        link.frontend().process_events();
+        const qsizetype n = qMin(piece, data.size() - off);
+        if (!send(quint32(off), data.sliced(off, n)))
+            return false;
+    }
+    return true;
+}
+
+void finish_sound_data(ModuleLink& link, const QString& status) {
+    link.frontend().hide_progress();
+    link.busy().leave_busy();
+    link.frontend().set_status(status);
+    link.frontend().set_wait_cursor(false);
+}
+
+} // namespace
+
+void upload_sound_blocks(ModuleLink& link, UploadImage& image) {
+    link.frontend().set_wait_cursor(true);
+    image.build(link.firmware_version);
+    link.busy().enter_busy();
+    link.wait_seconds(pause_after_lock);
+
+    const QByteArrayView data = image.sound_data();
+    if (!erase_sound_sectors(link, data.size()))
+        return;
+    const bool sent =
+        send_sound_data(link, data, frames::max_block_bytes, [&](quint32 a, QByteArrayView d) {
+            return module_commands::write_block(link, a, d);
+        });
+    if (!sent)
+        return;
+    finish_sound_data(link, link_messages::sounds_sent(link.texte()));
+}
+
+void upload_sound_frames(ModuleLink& link, UploadImage& image) {
+    link.frontend().set_wait_cursor(true);
+    image.build(link.firmware_version);
+    link.send_command_reopening(frames::transfer_begin);
+    if (link.transfer_failed)
+        return;
+    link.busy().enter_busy();
+    link.wait_seconds(pause_after_lock);
+    if (!open_port_for_transfer(link))
+        return;
+
+    const QByteArrayView data = image.sound_data();
+    if (!erase_sound_sectors(link, data.size()))
+        return;
+    const bool sent =
+        send_sound_data(link, data, frames::max_write_bytes, [&](quint32 a, QByteArrayView d) {
+            return module_commands::write_bytes(link, a, d);
+        });
+    if (!sent)
+        return;
+    link.Comm1.close();
+    link.send_command_reopening(frames::transfer_end);
+    // A failed end has been reported; "done" must not cover the report's status text.
+    if (link.transfer_failed)
+        return;
+    finish_sound_data(link, link_messages::done(link.texte()));
+}
+
+void cmd_daten_uebertragen_Click(ModuleLink& link, UploadImage& image, bool& sounddaten_changed) {
+    if (!ensure_module_port(link))
+        return;
+    link.transfer_failed = false;
+    if (!has_sounds_to_upload(link, image))
+        return;
+
+    if (link.firmware_version >= 110) {
+        if (!open_port_for_transfer(link))
+            return;
+        link.send_command(frames::transfer_begin);
+        if (link.transfer_failed)
+            return;
+        upload_sound_blocks(link, image);
+        if (link.transfer_failed)
+            return;
+        link.wait_seconds(pause_before_configuration);
+        cv_uebertragen(link, image);
+        if (link.transfer_failed)
+            return;
+        link.send_command(frames::transfer_end);
+        link.Comm1.close();
+    } else {
+        upload_sound_frames(link, image);
+        if (link.transfer_failed)
+            return;
+        link.wait_seconds(pause_before_configuration);
+        link.send_command_reopening(frames::transfer_begin);
+        if (link.transfer_failed)
+            return;
+        if (!open_port_for_transfer(link))
+            return;
+        cv_uebertragen(link, image);
+        if (link.transfer_failed)
+            return;
+        link.send_command_reopening(frames::transfer_end);
+    }
+    // A failed end command leaves the flag set, as every other failure does.
+    if (!link.transfer_failed)
+        sounddaten_changed = false;
+}
