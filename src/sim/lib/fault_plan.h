@@ -1,0 +1,62 @@
+#pragma once
+
+#include "sim/lib/frame_parser.h"
+
+#include <QList>
+#include <QString>
+#include <optional>
+
+namespace kora8 {
+
+// How the module misbehaves at one exchange.
+enum class FaultKind {
+    Silent,   // no answer; the command is not carried out
+    Echo,     // the reply's first byte is wrong; the command is not carried out
+    Checksum, // carried out, but the reply's check is wrong: a data block's checksum, a
+              // 0x0A announcement's following block checksum, a reply's data bytes, and
+              // for a reply that is only the echo, the echo
+    Close,    // the line goes away: the pseudo-terminal is closed, nothing is answered
+};
+
+// Which exchanges a fault counts: one command code, optionally only with a given first
+// argument (0x08 00 "begin", 0x08 01 "end"), or the raw data blocks after 0x0A.
+struct FaultTarget {
+    int code = -1; // -1 with `block`
+    int argument = -1;
+    bool block = false;
+
+    bool matches(const ReceivedItem& item) const;
+};
+
+// A fault at the `nth` (from 1) exchange that matches `target`.
+struct FaultSpec {
+    FaultTarget target;
+    int nth = 1;
+    FaultKind kind = FaultKind::Silent;
+
+    // "TARGET:N:KIND"; TARGET is a hex code ("03", "0x0A") or a name (ident, erase,
+    // writebyte, write, readbyte, read, begin, end, install, announce, block, copy, vars),
+    // KIND one of silent, echo, checksum, close. Nothing (and `error` set) when malformed.
+    static std::optional<FaultSpec> parse(const QString& text, QString* error = nullptr);
+    QString to_string() const;
+};
+
+// The faults still to come, each with its own count of the exchanges it watches.
+class FaultPlan {
+public:
+    void add(const FaultSpec& spec) { faults_.append({spec, 0}); }
+    void clear() { faults_.clear(); }
+
+    // Counts `item` against every fault; the fault whose turn has come, if any (the first
+    // one added wins when two fall on the same exchange).
+    std::optional<FaultKind> on_item(const ReceivedItem& item);
+
+private:
+    struct Armed {
+        FaultSpec spec;
+        int seen;
+    };
+    QList<Armed> faults_;
+};
+
+} // namespace kora8
