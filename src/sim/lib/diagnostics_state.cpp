@@ -68,17 +68,70 @@ QByteArray DiagnosticsState::reply(int length, quint8 pattern) {
     return values.mid(1, length);
 }
 
+int DiagnosticsState::position_of(const QString& name) {
+    const QString key = name.trimmed().toLower();
+    struct Run {
+        const char* stem;
+        int first;
+        int count;
+    };
+    static const Run runs[] = {{"prop", 14, 4}, {"an", 9, 5}, {"nautic", 23, 14}};
+    for (const Run& run : runs) {
+        const QLatin1String stem(run.stem);
+        if (!key.startsWith(stem))
+            continue;
+        bool ok = false;
+        const int n = key.mid(stem.size()).toInt(&ok);
+        const int base = run.first == 9 ? 0 : 1; // an0.. counts from 0, the others from 1
+        if (ok && n >= base && n < base + run.count)
+            return run.first + n - base;
+    }
+    if (key.size() == 5 && key.startsWith(QLatin1String("port")) && key[4] >= 'a' && key[4] <= 'g')
+        return 2 + (key[4].unicode() - 'a');
+    static const QPair<const char*, int> single[] = {
+        {"speed", 18}, {"tmr0", 19},  {"layout", 20}, {"mode", 21},     {"volume", 22},
+        {"table", 45}, {"sound", 46}, {"ch1", 47},    {"ch2motor", 48}, {"hyst", 49}};
+    for (const auto& [word, position] : single) {
+        if (key == QLatin1String(word))
+            return position;
+    }
+    return -1;
+}
+
+QList<DiagnosticsState::Changes> DiagnosticsState::test_program_walk(int t1, int t2, int t3,
+                                                                     int t4) {
+    const auto sign = [](int v) { return quint8(qint8(v)); };
+    // A value strictly inside each of the five ranges of a channel's letters.
+    const quint8 letters[5] = {sign(127), sign((t1 + t2) / 2), 0, sign(-(t3 + t4) / 2), sign(-128)};
+    QList<Changes> walk;
+    for (const quint8 ch1 : {quint8(127), quint8(255), quint8(0)})
+        walk.append({{47, ch1}});
+    for (const quint8 v : letters)
+        walk.append({{15, v}, {16, v}, {17, v}});
+    walk.append({{2, 0x00}});                         // engine-sound input active
+    walk.append({{9, 0}, {10, 0}, {11, 0}, {12, 0}}); // X1/7 to X1/10
+    walk.append({{13, 0}});                           // trimmer at one end ...
+    walk.append({{13, 255}});                         // ... and at the other
+    walk.append(Changes());                           // back to rest
+    return walk;
+}
+
 std::optional<QPair<int, quint8>> DiagnosticsState::parse_setting(const QString& text,
                                                                   QString* error) {
     const QStringList parts = text.split('=');
     bool pos_ok = false;
     bool value_ok = false;
-    const int position = parts.size() == 2 ? parts[0].toInt(&pos_ok) : 0;
+    int position = parts.size() == 2 ? parts[0].toInt(&pos_ok) : 0;
+    if (parts.size() == 2 && !pos_ok) {
+        position = position_of(parts[0]);
+        pos_ok = position > 0;
+    }
     const int value = parts.size() == 2 ? parts[1].toInt(&value_ok, 0) : 0;
     if (!pos_ok || !value_ok || position < 2 || position >= positions || value < 0 || value > 255) {
         if (error)
             *error =
-                QStringLiteral("\"%1\": expected POS=VALUE, POS 2 to 60, VALUE 0 to 255").arg(text);
+                QStringLiteral("\"%1\": expected POS=VALUE, POS 2 to 60 or a name, VALUE 0 to 255")
+                    .arg(text);
         return std::nullopt;
     }
     return QPair<int, quint8>(position, quint8(value));

@@ -53,7 +53,7 @@ quint8 sum_of(const QByteArray& bytes) {
 
 } // namespace
 
-Kora8Sim::Kora8Sim(QObject* parent) : QObject(parent) {
+Kora8Sim::Kora8Sim(QObject* parent) : QObject(parent), pattern_timer_(this) {
     identification_ = version_identification(firmware_version_);
     pattern_timer_.setSingleShot(true);
     pattern_timer_.setInterval(pattern_grace_ms);

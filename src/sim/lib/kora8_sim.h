@@ -15,10 +15,21 @@
 
 class QSocketNotifier;
 
-// A software KORA-8 module on a pseudo-terminal. It answers every command frame as the
-// module does, keeps a 4 MB NOR flash, and can misbehave on purpose. Everything runs from
-// socket notifiers in the caller's event loop, so a client in the same thread that waits
-// in a local event loop still gets its answers.
+// A software KORA-8 module on a pseudo-terminal.
+//
+//     Kora8Sim sim;                      // lives in this thread's event loop
+//     sim.set_firmware_version(109);     // identification "KORA-8 V1.09 "
+//     sim.add_fault(*kora8::FaultSpec::parse("erase:2:silent"));
+//     sim.start();                       // then open sim.device_path() with QSerialPort
+//     ... run the client; it may wait in a local QEventLoop ...
+//     sim.flash().read(0x3FE000, 1536); sim.frame_lines(); // "AA 08 00", "block: ..."
+//
+// A client that blocks its thread while it waits needs the module on another thread:
+// Kora8SimThread (kora8_sim_thread.h). The program kora8-sim wraps the same class.
+//
+// It answers every command frame as the module does, keeps a 4 MB NOR flash, and can misbehave on
+// purpose. Everything runs from socket notifiers in the caller's event loop, so a client in the
+// same thread that waits in a local event loop still gets its answers.
 //
 // Pacing: with a byte rate set, both directions behave like a serial wire of that speed.
 // Each received byte takes 1/rate s to arrive (a frame counts as received when its last
@@ -46,9 +57,15 @@ public:
     // The 13 characters after the echo of 0x01, cut or filled with blanks to 13.
     void set_identification(const QByteArray& text);
     QByteArray identification() const { return identification_; }
+    // How long an erase keeps the module busy before it answers. A real chip takes about a
+    // second for a 64 KB sector; the default is short so that tests stay quick.
+    static constexpr double default_erase_time = 0.02;
     void set_erase_time(double seconds) { erase_ns_ = qint64(seconds * 1e9); }
-    // Bytes per second on the simulated wire (11,520 models 115,200 baud); 0 = unpaced.
+    double erase_time() const { return double(erase_ns_) / 1e9; }
+    // Bytes per second on the simulated wire (11,520 models 115,200 baud); 0 (the default)
+    // = unpaced, as fast as the pseudo-terminal carries them.
     void set_byte_rate(double bytes_per_second) { byte_rate_ = bytes_per_second; }
+    double byte_rate() const { return byte_rate_; }
 
     void add_fault(const kora8::FaultSpec& spec) { faults_.add(spec); }
     void clear_faults() { faults_.clear(); }
@@ -66,6 +83,8 @@ public:
         return log_.set_file(path, with_times, error);
     }
 
+    // The variables that 0x11 returns (diagnostics and debugger): base values by reply
+    // position or name, or a script of replies; see DiagnosticsState.
     kora8::DiagnosticsState& diagnostics() { return diagnostics_; }
 
     int installs() const { return installs_; } // 0x09 frames carried out
@@ -122,7 +141,7 @@ private:
     int firmware_version_ = 130;
     QByteArray identification_;
     bool identification_set_ = false;
-    qint64 erase_ns_ = 0;
+    qint64 erase_ns_ = qint64(default_erase_time * 1e9);
     double byte_rate_ = 0;
 
     std::optional<kora8::FaultKind> block_fault_; // armed by a checksum fault on 0x0A
