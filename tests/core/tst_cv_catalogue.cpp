@@ -217,7 +217,7 @@ private slots:
         p.set_nautic_memory(0, true);
         p.set_nautic_typ(1);
         const NauticModul m = nautic_fuer_modul(p);
-        QCOMPARE(m.positionen[194 - 180], 0x43);
+        QCOMPARE(m.positionen[194 - 180], 67 + nautic_memory_flag); // the memory flag travels along
         QCOMPARE(m.positionen[195 - 180], 34);
         QCOMPARE(m.parameter[0], 190);
         p.set_nautic_typ(2);
