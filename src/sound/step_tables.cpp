@@ -45,10 +45,9 @@ struct Ramp {
 };
 
 // Change points beyond the chosen number of gears are never reached; their fields are
-// rewritten as the gear list would. Only a real change goes through the model.
+// rewritten as the page's field would be, so a real change marks the project changed.
 void rewrite_change_point(Project& project, int cv, int value) {
-    if (project.cv(cv) != value)
-        project.set_cv_raw(cv, value);
+    project.set_txt_cv(cv, value);
 }
 
 } // namespace
