@@ -1,0 +1,199 @@
+#include "ui/windows/frm_usbtest.h"
+
+#include "link/frames.h"
+#include "link/module_link.h"
+#include "ui/windows/debugger_format.h"
+
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPointer>
+
+namespace {
+
+constexpr int cyclic_interval_ms = 100;
+constexpr int sectors = 63;
+
+// The debugger's own messages: fixed German texts, not from the text table.
+const QString title = QStringLiteral("Übertragungsfehler");
+const QString port_not_open = QStringLiteral("Port konnte nicht geöffnet werden!");
+const QString timeout_text = QStringLiteral("Fehler bei Datenübertragung!\r\n\r\nTimeout.");
+const QString wrong_text =
+    QStringLiteral("Fehler bei Datenübertragung!\r\n\r\nFalsches Zeichen empfangen.");
+
+} // namespace
+
+FrmUsbtest::FrmUsbtest(ModuleLink& link, QChar decimal, QWidget* parent)
+    : QDialog(parent), link_(link), decimal_(decimal) {
+    build_ui();
+    timer_.setInterval(cyclic_interval_ms);
+    connect(&timer_, &QTimer::timeout, this, &FrmUsbtest::Timer1_Timer);
+}
+
+FrmUsbtest::~FrmUsbtest() {
+    timer_.stop();
+}
+
+bool FrmUsbtest::begin(bool cyclic) {
+    // One exchange at a time, and none in the middle of a transfer of the main window.
+    if (exchange_laeuft_ || link_.busy().is_busy())
+        return false;
+    exchange_laeuft_ = true;
+    cyclic_ = cyclic;
+    setCursor(Qt::WaitCursor);
+    if (!link_.open_module_port()) {
+        error(port_not_open);
+        return false;
+    }
+    return true;
+}
+
+std::optional<QByteArray> FrmUsbtest::transfer(const QByteArray& frame, int menge,
+                                               double max_time) {
+    link_.Comm1.write(frame);
+    const QByteArray reply = link_.rs232_in(quint8(menge), max_time);
+    if (ModuleLink::is_timeout(reply)) {
+        error(timeout_text);
+        return std::nullopt;
+    }
+    if (reply.isEmpty() || reply.at(0) != frame.at(1)) {
+        error(wrong_text);
+        return std::nullopt;
+    }
+    return reply;
+}
+
+void FrmUsbtest::error(const QString& text) {
+    // A failed cyclic read-out ends the cyclic read-out: one message, not one per tick.
+    if (cyclic_)
+        chk_timer_->setChecked(false);
+    QPointer<FrmUsbtest> self(this);
+    link_.frontend().message(title, text, MsgIcon::Critical, MsgButtons::Ok);
+    if (self)
+        finish();
+}
+
+void FrmUsbtest::finish() {
+    unsetCursor();
+    link_.Comm1.close();
+    exchange_laeuft_ = false;
+    cyclic_ = false;
+    if (close_pending_)
+        close();
+}
+
+std::optional<QByteArray> FrmUsbtest::exchange(const QByteArray& frame, int menge, double max_time,
+                                               bool cyclic) {
+    if (!begin(cyclic))
+        return std::nullopt;
+    const auto reply = transfer(frame, menge, max_time);
+    if (reply)
+        finish();
+    return reply;
+}
+
+void FrmUsbtest::Command1_Click() {
+    if (const auto reply =
+            exchange(frames::identify(), frames::identify_reply_length, frames::identify_timeout))
+        text1_->setPlainText(debugger::identification_text(*reply));
+}
+
+void FrmUsbtest::Command3_Click() {
+    exchange(frames::erase(debugger::address_of(txt_adr_->text())), frames::echo_only_reply_length,
+             frames::erase_timeout);
+}
+
+void FrmUsbtest::Command2_Click() {
+    exchange(frames::write_byte(debugger::address_of(txt_adr_->text()),
+                                quint8(debugger::hex_value(txt_data_->text()))),
+             frames::echo_only_reply_length, frames::write_byte_timeout);
+}
+
+void FrmUsbtest::Command5_Click() {
+    if (const auto reply = exchange(frames::read_byte(debugger::address_of(txt_adr_->text())),
+                                    frames::read_byte_reply_length, frames::read_byte_timeout))
+        txt_data_->setText(debugger::hex_text(quint8(reply->at(1))));
+}
+
+void FrmUsbtest::cmd_copy_firmwareupdate_Click() {
+    if (const auto reply = exchange(frames::copy_firmware(), frames::echo_only_reply_length,
+                                    frames::copy_firmware_timeout))
+        text1_->setPlainText(debugger::identification_text(*reply));
+}
+
+void FrmUsbtest::cmd_variablenauslesen_Click() {
+    variables_exchange(false);
+}
+
+void FrmUsbtest::Timer1_Timer() {
+    variables_exchange(true);
+}
+
+void FrmUsbtest::variables_exchange(bool cyclic) {
+    const auto reply = exchange(frames::variables(), frames::variables_reply_length,
+                                frames::variables_timeout, cyclic);
+    if (!reply)
+        return;
+    const debugger::Variables v = debugger::variables_of(*reply);
+    for (size_t i = 0; i < v.txt_variable.size(); ++i)
+        txt_variable_[i]->setText(v.txt_variable[i]);
+    txt_nautic_->setText(v.txt_nautic);
+}
+
+void FrmUsbtest::cmd_flashtest_Click() {
+    if (!begin(false))
+        return;
+    QPointer<FrmUsbtest> self(this);
+    link_.Comm1.write(frames::transfer(frames::transfer_begin));
+    link_.rs232_in(frames::echo_only_reply_length, frames::transfer_timeout);
+
+    double longest = -1;
+    int longest_sector = 0;
+    for (int s = 0; s < sectors; ++s) {
+        QCoreApplication::processEvents();
+        if (!self)
+            return;
+        if (close_pending_)
+            break; // closing the window ends the test after the sector under way
+        QElapsedTimer clock;
+        clock.start();
+        link_.Comm1.write(frames::erase(quint32(s) * 0x10000));
+        const QByteArray reply =
+            link_.rs232_in(frames::echo_only_reply_length, frames::erase_timeout);
+        const double seconds = double(clock.nsecsElapsed()) / 1e9;
+        if (!self)
+            return;
+        if (seconds > longest) {
+            longest = seconds;
+            longest_sector = s;
+        }
+        text1_->setPlainText(
+            debugger::flash_test_line(s, seconds, longest_sector, longest, decimal_));
+        QCoreApplication::processEvents();
+        if (!self)
+            return;
+        if (ModuleLink::is_timeout(reply)) {
+            error(timeout_text);
+            return;
+        }
+        if (reply.isEmpty() || quint8(reply.at(0)) != frames::erase_code) {
+            error(wrong_text);
+            return;
+        }
+    }
+    finish();
+}
+
+void FrmUsbtest::closeEvent(QCloseEvent* event) {
+    // An exchange under way ends first; the window closes when it has.
+    if (exchange_laeuft_) {
+        close_pending_ = true;
+        event->ignore();
+        return;
+    }
+    timer_.stop();
+    event->accept();
+}

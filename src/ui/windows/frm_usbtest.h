@@ -1,0 +1,65 @@
+#pragma once
+
+#include <QDialog>
+#include <QTimer>
+#include <array>
+#include <optional>
+
+class ModuleLink;
+class QCheckBox;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+
+// `frm_usbtest`, the debugger: single frames to the module on `module_port`, without the
+// transfer machinery. Its exchanges never overlap one another, and while the main window is
+// busy with a transfer its buttons and its cyclic read-out wait.
+class FrmUsbtest : public QDialog {
+    Q_OBJECT
+public:
+    FrmUsbtest(ModuleLink& link, QChar decimal, QWidget* parent = nullptr);
+    ~FrmUsbtest() override;
+
+    void Command1_Click();                // Read version
+    void Command3_Click();                // Sector-Erase
+    void Command2_Click();                // Write Byte
+    void Command5_Click();                // Read Byte
+    void cmd_variablenauslesen_Click();   // Auslesen
+    void cmd_copy_firmwareupdate_Click(); // invisible
+    void cmd_flashtest_Click();           // timed sector erase
+    void Timer1_Timer();
+    QTimer& Timer1() { return timer_; }
+    bool exchange_laeuft() const { return exchange_laeuft_; }
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void build_ui();
+    // Hourglass and port open; false (after the message) when the port cannot be opened, or
+    // silently when another exchange or a transfer of the main window runs.
+    bool begin(bool cyclic);
+    // Sends and receives; on a time-out or a wrong echo shows the message, closes the port
+    // and returns nothing.
+    std::optional<QByteArray> transfer(const QByteArray& frame, int menge, double max_time);
+    void finish();
+    void error(const QString& text);
+    std::optional<QByteArray> exchange(const QByteArray& frame, int menge, double max_time,
+                                       bool cyclic = false);
+    void variables_exchange(bool cyclic);
+    void after_exchange();
+
+    ModuleLink& link_;
+    QChar decimal_;
+    QTimer timer_;
+    bool exchange_laeuft_ = false;
+    bool cyclic_ = false;
+    bool close_pending_ = false;
+
+    QLineEdit* txt_adr_ = nullptr;
+    QLineEdit* txt_data_ = nullptr;
+    QPlainTextEdit* text1_ = nullptr;
+    std::array<QLineEdit*, 18> txt_variable_{};
+    QLineEdit* txt_nautic_ = nullptr;
+    QCheckBox* chk_timer_ = nullptr;
+};

@@ -1,0 +1,26 @@
+#pragma once
+
+#include "ui/windows/diagnose_view.h"
+
+#include <array>
+
+// The test program's 17 items (`pruef_ergebnis`): each poll adds the bits its readings show,
+// and an item passes once it holds all bits of its target.
+class PruefProgramm {
+public:
+    static constexpr int items = 17;
+
+    // Adds the bits of the displayed readings.
+    void judge(const DiagnoseView& view, QChar decimal);
+
+    int ergebnis(int item) const { return ergebnis_[size_t(item)]; }
+    bool passed(int item) const;
+    bool all_passed() const;
+
+    // Caption and Top (twips) of an item's row in `fra_pruefprogramm`.
+    static QString caption(int item);
+    static int top(int item);
+
+private:
+    std::array<int, items> ergebnis_{};
+};

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QDate>
+#include <QString>
+#include <QUrl>
+
+class QRandomGenerator;
+class TextTable;
+
+// The addresses of the maker's web pages, the session id of the download pages and the
+// manual's file, all without widgets.
+namespace web_pages {
+
+enum DownloadPage { Firmware = 0, Sounds = 1, Tonlotse = 2 };
+
+// https://host/path; a host given with its own scheme ("http://127.0.0.1:8080") keeps it.
+QUrl address(const QString& host, const QString& path_and_query);
+
+// Five random digits, the days since 1970-01-01 times the page's factor, the module's port
+// number, five random digits.
+QString session_id(DownloadPage page, const QDate& today, int module_port, QRandomGenerator& rng);
+// The same with a generator seeded from the clock and today's local date.
+QString session_id(DownloadPage page, int module_port);
+
+QUrl download_address(const QString& host, bool norvatec, DownloadPage page,
+                      const QString& session_id);
+QUrl klang_depot_address(const QString& host);
+QUrl report_address(const QString& host, const QString& report_text);
+
+// The manual beside the program for the edition and language (`sprache`).
+QString manual_file(const QString& program_folder, bool norvatec, int sprache);
+QString manual_error_title(const TextTable& texte);
+QString manual_error(const TextTable& texte, const QString& file);
+
+} // namespace web_pages
