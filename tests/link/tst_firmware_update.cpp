@@ -1,0 +1,258 @@
+// The firmware update against the software module, in-process, through QSerialPort on its
+// pseudo-terminal.
+
+#include "link/firmware_update.h"
+#include "link/link_messages.h"
+#include "link/module_link.h"
+#include "link/module_search.h"
+#include "link/qt_serial_port.h"
+#include "sim/lib/kora8_sim.h"
+#include "sound/flash_image.h"
+#include "support/fake_frontend.h"
+#include "text/text_table.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+const QString fixture = QStringLiteral(TONLOTSE_FIXTURES_DIR "/Firmware-Update.bin");
+constexpr quint32 staging = 0x3F0000;
+constexpr int staged_bytes = 28671; // the last decoded byte is never sent
+
+QByteArray fixture_bytes() {
+    QFile f(fixture);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+bool write_file(const QString& path, const QByteArray& bytes) {
+    QFile f(path);
+    return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
+}
+
+QStringList lines_starting(const QStringList& lines, const QString& prefix) {
+    QStringList out;
+    for (const QString& line : lines) {
+        if (line.startsWith(prefix))
+            out.append(line);
+    }
+    return out;
+}
+
+// A module on a pseudo-terminal, the link that talks to it, and what the update works on.
+struct Rig {
+    Kora8Sim sim;
+    QtSerialPort port;
+    FakeFrontend frontend;
+    BusyState busy;
+    TextTable texte;
+    ModuleLink link{port, frontend, busy, texte};
+    FlashImage image;
+    QString pfad_firmware = QStringLiteral("/start/");
+
+    bool start() {
+        if (!sim.start())
+            return false;
+        port.set_settings(QString::fromLatin1(ModuleLink::line_settings));
+        link.candidates = {sim.device_path()};
+        link.module_port = 1;
+        link.firmware_version = 130;
+        return true;
+    }
+    FirmwareUpdateResult run(const QString& path) {
+        return firmware_update(link, {image, FirmwareKey{}, pfad_firmware}, path);
+    }
+};
+
+} // namespace
+
+Q_DECLARE_METATYPE(FirmwareUpdateResult)
+
+class FirmwareUpdateTest : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void installsTheFixture() {
+        Rig rig;
+        QVERIFY(rig.start());
+        rig.frontend.answers = {MsgAnswer::Yes};
+        QCOMPARE(rig.run(fixture), FirmwareUpdateResult::Installed);
+
+        const QStringList frames = rig.sim.frame_lines();
+        QCOMPARE(frames.mid(0, 6),
+                 (QStringList{"AA 08 00", "AA 01", "AA 03 3F 00 00", "AA 03 3F 20 00",
+                              "AA 03 3F 40 00", "AA 03 3F 60 00"}));
+        const QStringList writes = lines_starting(frames, QStringLiteral("AA 05 "));
+        QCOMPARE(writes.size(), 495);
+        QVERIFY(writes.first().startsWith(QStringLiteral("AA 05 3F 00 00 3A ")));
+        QVERIFY(writes.last().startsWith(QStringLiteral("AA 05 3F 6F EC 13 ")));
+        const QStringList reads = lines_starting(frames, QStringLiteral("AA 07 "));
+        QCOMPARE(reads.size(), 456);
+        QCOMPARE(reads.last(), QStringLiteral("AA 07 3F 6F F9 06"));
+        QCOMPARE(frames.last(), QStringLiteral("AA 09"));
+        QCOMPARE(frames.size(), 6 + 495 + 456 + 1);
+        QCOMPARE(rig.sim.installs(), 1);
+
+        // The module holds the image but its last byte, which stays erased.
+        QCOMPARE(rig.sim.flash().read(staging, staged_bytes),
+                 rig.image.bytes.mid(staging, staged_bytes));
+        QCOMPARE(rig.sim.flash().at(staging + staged_bytes), quint8(0xFF));
+
+        QCOMPARE(rig.frontend.messages.size(), 1);
+        QCOMPARE(rig.frontend.messages[0].title, rig.texte[257]);
+        QCOMPARE(rig.frontend.messages[0].icon, MsgIcon::Question);
+        QCOMPARE(rig.frontend.messages[0].buttons, MsgButtons::YesNo);
+        const QStringList& st = rig.frontend.statuses;
+        QVERIFY(st.contains(rig.texte[249]));
+        QVERIFY(st.contains(rig.texte[250] + QStringLiteral("KORA-8 V1.30 ")));
+        QVERIFY(st.contains(rig.texte[251] + QStringLiteral("0%")));
+        QVERIFY(st.contains(rig.texte[251] + QStringLiteral("100%")));
+        const QStringList tail = st.mid(st.indexOf(rig.texte[253]));
+        QCOMPARE(tail, (QStringList{rig.texte[253], rig.texte[259], rig.texte[260], rig.texte[261],
+                                    rig.texte[262], rig.texte[263]}));
+
+        QVERIFY(!rig.busy.is_busy());
+        QVERIFY(!rig.port.is_open());
+        QVERIFY(!rig.frontend.wait_cursor);
+        QVERIFY(!rig.link.transfer_failed);
+        QCOMPARE(rig.link.module_port, quint8(1));
+        QCOMPARE(rig.link.firmware_version, 130);
+    }
+
+    // Nothing is written before the question: only begin and the identification reach the
+    // module, and the window is unlocked again.
+    void cancellations_data() {
+        QTest::addColumn<int>("length"); // of the file; -1 = no file chosen in the dialog
+        QTest::addColumn<bool>("zeros"); // a file of zeros instead of the fixture
+        QTest::addColumn<int>("status");
+        QTest::addColumn<FirmwareUpdateResult>("result");
+        QTest::addColumn<int>("questions");
+        using R = FirmwareUpdateResult;
+        QTest::newRow("one byte short") << 57343 << false << 252 << R::FileRejected << 0;
+        QTest::newRow("empty file") << 0 << false << 252 << R::FileRejected << 0;
+        QTest::newRow("check bytes differ") << 57344 << true << 252 << R::FileRejected << 0;
+        QTest::newRow("question declined") << 60000 << false << 258 << R::Cancelled << 1;
+        QTest::newRow("no file chosen") << -1 << false << 258 << R::Cancelled << 0;
+    }
+    void cancellations() {
+        QFETCH(int, length);
+        QFETCH(bool, zeros);
+        QFETCH(int, status);
+        QFETCH(FirmwareUpdateResult, result);
+        QFETCH(int, questions);
+        Rig rig;
+        QVERIFY(rig.start());
+        QTemporaryDir dir;
+        QString path;
+        if (length >= 0) {
+            QByteArray bytes = zeros ? QByteArray(length, '\0') : fixture_bytes();
+            bytes.resize(length, char(0x77));
+            path = dir.filePath(QStringLiteral("fw.bin"));
+            QVERIFY(write_file(path, bytes));
+        }
+        QCOMPARE(rig.run(path), result);
+
+        QCOMPARE(rig.sim.frame_lines(), (QStringList{"AA 08 00", "AA 01"}));
+        QCOMPARE(rig.frontend.statuses.last(), rig.texte[status]);
+        QCOMPARE(rig.frontend.messages.size(), questions);
+        QVERIFY(!rig.busy.is_busy());
+        QVERIFY(!rig.port.is_open());
+        QVERIFY(!rig.frontend.wait_cursor);
+        QVERIFY(!rig.link.transfer_failed);
+        QCOMPARE(rig.link.module_port, quint8(1));
+        QCOMPARE(rig.pfad_firmware, QStringLiteral("/start/"));
+    }
+
+    void dialogChoiceRemembersItsFolder() {
+        Rig rig;
+        QVERIFY(rig.start());
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("chosen.bin"));
+        QVERIFY(write_file(path, fixture_bytes()));
+        rig.frontend.open_answers = {path};
+        QCOMPARE(rig.run(QString()), FirmwareUpdateResult::Cancelled); // question: No
+        QCOMPARE(rig.pfad_firmware, dir.path() + QLatin1Char('/'));
+        QCOMPARE(rig.frontend.messages.size(), 1);
+    }
+
+    // Every fault ends in one error report; nothing follows the faulty exchange on the wire,
+    // and the image is never installed.
+    void faults_data() {
+        QTest::addColumn<QString>("fault");
+        QTest::addColumn<QString>("last_frame"); // the start of the last frame the module got
+        QTest::addColumn<int>("reason");         // text after #265, or #268 alone
+        QTest::newRow("begin unanswered") << "begin:1:silent"
+                                          << "AA 08 00" << 266;
+        QTest::newRow("line closed at identification") << "ident:1:close"
+                                                       << "AA 01" << 266;
+        QTest::newRow("identification echo") << "ident:1:echo"
+                                             << "AA 01" << 267;
+        QTest::newRow("erase echo") << "erase:2:echo"
+                                    << "AA 03 3F 20 00" << 267;
+        QTest::newRow("write unanswered") << "write:100:silent"
+                                          << "AA 05 3F 16 6E 3A" << 266;
+        QTest::newRow("last write echo") << "write:495:echo"
+                                         << "AA 05 3F 6F EC 13" << 267;
+        QTest::newRow("read-back differs") << "read:3:checksum"
+                                           << "AA 07 3F 00 7E 3F" << 268;
+        QTest::newRow("last read-back differs") << "read:456:checksum"
+                                                << "AA 07 3F 6F F9 06" << 268;
+        QTest::newRow("read-back unanswered") << "read:1:silent"
+                                              << "AA 07 3F 00 00 3F" << 266;
+    }
+    void faults() {
+        QFETCH(QString, fault);
+        QFETCH(QString, last_frame);
+        QFETCH(int, reason);
+        Rig rig;
+        const auto spec = kora8::FaultSpec::parse(fault);
+        QVERIFY(spec);
+        rig.sim.add_fault(*spec);
+        QVERIFY(rig.start());
+        rig.frontend.answers = {MsgAnswer::Yes};
+        QCOMPARE(rig.run(fixture), FirmwareUpdateResult::Failed);
+
+        const QString expected =
+            reason == 268 ? rig.texte[268]
+                          : rig.texte[265] + QStringLiteral("\r\n\r\n") + rig.texte[reason];
+        QList<FakeFrontend::Message> errors;
+        for (const auto& m : rig.frontend.messages) {
+            if (m.title == rig.texte[289])
+                errors.append(m);
+        }
+        QCOMPARE(errors.size(), 1);
+        QCOMPARE(errors[0].text, expected);
+        QVERIFY(rig.sim.frame_lines().last().startsWith(last_frame));
+        QCOMPARE(rig.sim.installs(), 0);
+        QVERIFY(rig.link.transfer_failed);
+        QCOMPARE(rig.link.module_port, quint8(0));
+        QVERIFY(!rig.port.is_open());
+        QVERIFY(!rig.busy.is_busy());
+        QCOMPARE(rig.frontend.statuses.last(), link_messages::reconnect_status(rig.texte));
+    }
+
+    // The search's offer runs the update with the file beside the program; when that file is
+    // missing no dialog is shown and the update is cancelled as a bad file.
+    void searchOfferRunsTheUpdate() {
+        Rig rig;
+        rig.sim.set_firmware_version(109);
+        QVERIFY(rig.start());
+        rig.link.module_port = 0;
+        rig.link.firmware_file = QStringLiteral("/nonexistent/Firmware-Update.bin");
+        connect_firmware_update(rig.link, rig.image, FirmwareKey{}, rig.pfad_firmware);
+        rig.frontend.answers = {MsgAnswer::Yes};
+        rig.frontend.open_answers = {fixture}; // would be taken if a dialog were shown
+        mnu_schnittstelle_suchen_Click(rig.link);
+
+        QCOMPARE(rig.link.firmware_version, 130);
+        QCOMPARE(rig.link.module_port, quint8(1));
+        QCOMPARE(rig.frontend.statuses.last(), rig.texte[252]);
+        QCOMPARE(rig.frontend.open_answers.size(), 1);
+        QCOMPARE(rig.frontend.messages.size(), 1); // the offer alone
+        QCOMPARE(rig.sim.frame_lines(), (QStringList{"AA 01", "AA 08 00", "AA 01"}));
+        QVERIFY(!rig.busy.is_busy());
+    }
+};
+
+QTEST_GUILESS_MAIN(FirmwareUpdateTest)
+#include "tst_firmware_update.moc"
