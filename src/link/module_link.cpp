@@ -8,7 +8,6 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
-#include <QThread>
 #include <QTimer>
 
 #include <cmath>
@@ -21,12 +20,9 @@ double seconds_since(const QElapsedTimer& clock) {
     return double(clock.nsecsElapsed()) / 1e9;
 }
 
-// Processes events until `loop` is quit or `ms` have passed; sleeps without an application.
+// Processes events until `loop` is quit (a reply arrived) or `ms` have passed. Needs a
+// QCoreApplication, as the port itself does.
 void wait_on(QEventLoop& loop, QTimer& timer, int ms) {
-    if (!QCoreApplication::instance()) {
-        QThread::msleep(ulong(qMin(ms, 10)));
-        return;
-    }
     timer.start(ms);
     loop.exec();
     timer.stop();
@@ -82,8 +78,7 @@ QByteArray ModuleLink::rs232_in(quint8 menge, double max_time) {
     bool first_pass = true;
     for (;;) {
         if (first_pass) {
-            if (QCoreApplication::instance())
-                QCoreApplication::processEvents();
+            QCoreApplication::processEvents();
             first_pass = false;
         } else {
             wait_on(loop, timer, millis_until(max_time - seconds_since(clock)));
@@ -107,8 +102,7 @@ void ModuleLink::wait_seconds(double seconds) {
     timer.setSingleShot(true);
     timer.setTimerType(Qt::PreciseTimer);
     QObject::connect(&timer, &QTimer::timeout, &loop, &QEventLoop::quit);
-    if (QCoreApplication::instance())
-        QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
     while (seconds_since(clock) < seconds)
         wait_on(loop, timer, millis_until(seconds - seconds_since(clock)));
 }

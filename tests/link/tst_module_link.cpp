@@ -1,0 +1,235 @@
+#include "link/frames.h"
+#include "link/link_messages.h"
+#include "link/module_link.h"
+#include "support/fake_serial_port.h"
+
+#include <QElapsedTimer>
+#include <QLocale>
+#include <QTest>
+#include <QThread>
+#include <QTimer>
+
+class ModuleLinkTest : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void address_and_frames_data() {
+        QTest::addColumn<QByteArray>("frame");
+        QTest::addColumn<QByteArray>("expected");
+        QTest::addRow("erase config sector")
+            << frames::erase(0x3FE000) << QByteArray::fromHex("AA033FE000");
+        QTest::addRow("erase sector 1")
+            << frames::erase(65536) << QByteArray::fromHex("AA03010000");
+        QTest::addRow("block 1000 at 1000")
+            << frames::block(1000, 1000) << QByteArray::fromHex("AA0A0003E803E7");
+        QTest::addRow("block of 1 byte")
+            << frames::block(1000, 1) << QByteArray::fromHex("AA0A0003E80000");
+        QTest::addRow("write 28 at 3FE5E4")
+            << frames::write_bytes(0x3FE5E4, QByteArray(28, '\x11')).first(6)
+            << QByteArray::fromHex("AA053FE5E41C");
+        QTest::addRow("read 6 at 3F6FF9")
+            << frames::read_bytes(0x3F6FF9, 6) << QByteArray::fromHex("AA073F6FF906");
+        QTest::addRow("begin") << frames::transfer(frames::transfer_begin)
+                               << QByteArray::fromHex("AA0800");
+        QTest::addRow("end") << frames::transfer(frames::transfer_end)
+                             << QByteArray::fromHex("AA0801");
+        QTest::addRow("identify") << frames::identify() << QByteArray::fromHex("AA01");
+        QTest::addRow("variables with pattern")
+            << frames::variables(0x55) << QByteArray::fromHex("AA1155");
+    }
+    void address_and_frames() {
+        QFETCH(QByteArray, frame);
+        QTEST(frame, "expected");
+    }
+
+    void write_frame_carries_its_data_in_one_write() {
+        const QByteArray data = QByteArray::fromHex("0102FF");
+        QCOMPARE(frames::write_bytes(0x000102, data), QByteArray::fromHex("AA0500010203") + data);
+        QCOMPARE(frames::block_checksum(QByteArray::fromHex("FF0203")), quint8(0x04));
+    }
+
+    void messages_are_built_from_the_text_table() {
+        const TextTable texte;
+        QCOMPARE(link_messages::timeout(texte), texte[265] + "\r\n\r\n" + texte[266]);
+        QCOMPARE(link_messages::wrong_character(texte), texte[265] + "\r\n\r\n" + texte[267]);
+        QCOMPARE(link_messages::wrong_checksum(texte), texte[265] + "\r\n\r\n" + texte[282]);
+        QCOMPARE(link_messages::reconnect_status(texte), texte[265] + "\r\n" + texte[290]);
+        QCOMPARE(link_messages::erasing_sector(texte, 3), QStringLiteral("Lösche Flash Sektor 3"));
+    }
+
+    void percent_uses_the_locale_separator() {
+        const QLocale saved;
+        QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+        QCOMPARE(link_messages::percent(0, 2000), QStringLiteral("0,0%"));
+        QCOMPARE(link_messages::percent(1000, 3000), QStringLiteral("33,3%"));
+        QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+        QCOMPARE(link_messages::percent(1000, 3000), QStringLiteral("33.3%"));
+        QLocale::setDefault(saved);
+    }
+
+    // Replies are scripted as (delay in ms, bytes) pieces that arrive after the call begins.
+    void rs232_in_data() {
+        QTest::addColumn<int>("menge");
+        QTest::addColumn<double>("max_time");
+        QTest::addColumn<QList<int>>("delays");
+        QTest::addColumn<QList<QByteArray>>("pieces");
+        QTest::addColumn<QByteArray>("expected");
+        const QByteArray timeout = ModuleLink::timeout_reply;
+        const QByteArray ident = "\x01KORA-8 V1.30 ";
+        QTest::addRow("no answer") << 14 << 0.5 << QList<int>{} << QList<QByteArray>{} << timeout;
+        QTest::addRow("in two pieces")
+            << 14 << 0.5 << QList<int>{20, 60} << QList<QByteArray>{ident.first(5), ident.sliced(5)}
+            << ident;
+        QTest::addRow("too few bytes")
+            << 14 << 0.3 << QList<int>{10} << QList<QByteArray>{ident.first(13)} << timeout;
+        QTest::addRow("longer reply kept whole")
+            << 1 << 1.0 << QList<int>{10} << QList<QByteArray>{"\x0A\x77\x66"}
+            << QByteArray("\x0A\x77\x66");
+        QTest::addRow("after the time-out")
+            << 1 << 0.2 << QList<int>{350} << QList<QByteArray>{"\x08"} << timeout;
+        QTest::addRow("menge 0 returns at once")
+            << 0 << 1.0 << QList<int>{300} << QList<QByteArray>{"\x08"} << QByteArray();
+    }
+    void rs232_in() {
+        QFETCH(int, menge);
+        QFETCH(double, max_time);
+        QFETCH(QList<int>, delays);
+        QFETCH(QList<QByteArray>, pieces);
+        FakeLink rig;
+        rig.port.set_port(FakeLink::device);
+        rig.port.open();
+        for (qsizetype i = 0; i < pieces.size(); ++i)
+            rig.port.deliver(pieces[i], delays[i]);
+        QElapsedTimer clock;
+        clock.start();
+        QTEST(rig.link.rs232_in(quint8(menge), max_time), "expected");
+        QVERIFY(clock.elapsed() < qint64(max_time * 1000) + 250);
+    }
+
+    void rs232_in_times_out_on_time_and_keeps_the_window_alive() {
+        FakeLink rig;
+        rig.port.set_port(FakeLink::device);
+        rig.port.open();
+        int ticks = 0;
+        QTimer paint;
+        connect(&paint, &QTimer::timeout, [&] { ++ticks; });
+        paint.start(10);
+        QElapsedTimer clock;
+        clock.start();
+        QCOMPARE(rig.link.rs232_in(14, 0.5), ModuleLink::timeout_reply);
+        QVERIFY(clock.elapsed() >= 500);
+        QVERIFY2(ticks >= 10, qPrintable(QString::number(ticks)));
+    }
+
+    // A window handler that runs past the time-out while the reply lands: the pass that sees
+    // the reply also sees the time passed, and the time-out wins.
+    void reply_completed_on_the_timing_out_pass_is_a_timeout() {
+        FakeLink rig;
+        rig.port.set_port(FakeLink::device);
+        rig.port.open();
+        QTimer::singleShot(10, [&] {
+            QThread::msleep(250);
+            rig.port.arrive("\x08");
+        });
+        QCOMPARE(rig.link.rs232_in(1, 0.2), ModuleLink::timeout_reply);
+    }
+
+    void wait_seconds_pauses_at_least_as_long() {
+        FakeLink rig;
+        QElapsedTimer clock;
+        clock.start();
+        rig.link.wait_seconds(0.2);
+        QVERIFY(clock.elapsed() >= 200);
+    }
+
+    void exchange_checks_the_echo_data() {
+        QTest::addColumn<FakeSerialPort::Reply>("reply");
+        QTest::addColumn<bool>("ok");
+        QTest::addColumn<int>("reason"); // text of the message's last line; 0 = none
+        QTest::addRow("echo") << FakeSerialPort::Reply{"\x03"} << true << 0;
+        QTest::addRow("echo with more bytes") << FakeSerialPort::Reply{"\x03\x99"} << true << 0;
+        QTest::addRow("wrong first byte") << FakeSerialPort::Reply{"\x30\x03"} << false << 267;
+        QTest::addRow("silence") << FakeSerialPort::Reply{} << false << 266;
+        QTest::addRow("line gone") << FakeSerialPort::Reply{{}, 5, true} << false << 266;
+    }
+    void exchange_checks_the_echo() {
+        QFETCH(FakeSerialPort::Reply, reply);
+        QFETCH(bool, ok);
+        QFETCH(int, reason);
+        FakeLink rig;
+        rig.module.faults.append({QStringLiteral("AA 03"), 1, reply});
+        rig.link.pruefmodus = true;
+        rig.busy.enter_busy();
+        rig.frontend.show_progress(QStringLiteral("1,0%"), 10, 1000);
+        QVERIFY(rig.link.open_module_port());
+        QCOMPARE(rig.link.exchange(frames::erase(0), 1, 1.0), ok);
+        if (ok) {
+            QCOMPARE(rig.error_reports(), 0);
+            QVERIFY(rig.port.is_open());
+            return;
+        }
+        // The error report: one message, window unlocked, progress hidden, port forgotten
+        // and closed, the reconnect request in the status line.
+        QCOMPARE(rig.error_reports(), 1);
+        const FakeFrontend::Message& m = rig.frontend.messages.first();
+        QCOMPARE(m.text, rig.texte[265] + "\r\n\r\n" + rig.texte[reason]);
+        QCOMPARE(m.icon, MsgIcon::Critical);
+        QVERIFY(rig.link.transfer_failed);
+        QVERIFY(!rig.link.pruefmodus);
+        QVERIFY(!rig.busy.is_busy());
+        QVERIFY(!rig.frontend.progress_visible);
+        QVERIFY(!rig.frontend.wait_cursor);
+        QCOMPARE(rig.frontend.statuses.last(), rig.texte[265] + "\r\n" + rig.texte[290]);
+        QCOMPARE(rig.link.module_port, quint8(0));
+        QVERIFY(!rig.port.is_open());
+    }
+
+    void send_command_pauses_around_the_exchange() {
+        FakeLink rig;
+        QVERIFY(rig.link.open_module_port());
+        QElapsedTimer clock;
+        clock.start();
+        rig.link.send_command(frames::transfer_begin);
+        QVERIFY(clock.elapsed() >= 1000);
+        QCOMPARE(rig.port.wire(), QStringList{"AA 08 00"});
+        QVERIFY(rig.port.is_open());
+        QVERIFY(!rig.link.transfer_failed);
+    }
+
+    void send_command_reopening_opens_and_closes() {
+        FakeLink rig(109);
+        rig.link.send_command_reopening(frames::transfer_end);
+        QCOMPARE(rig.port.log, (QStringList{"open /dev/fake1", "AA 08 01", "close"}));
+        // Found open: used as it is, and closed.
+        rig.port.log.clear();
+        QVERIFY(rig.link.open_module_port());
+        rig.link.send_command_reopening(frames::transfer_begin);
+        QCOMPARE(rig.port.log, (QStringList{"open /dev/fake1", "AA 08 00", "close"}));
+        QCOMPARE(rig.error_reports(), 0);
+    }
+
+    void send_command_reopening_reports_a_port_that_stays_closed() {
+        FakeLink rig(109);
+        rig.port.devices.clear();
+        rig.link.send_command_reopening(frames::transfer_begin);
+        QCOMPARE(rig.error_reports(), 1);
+        QCOMPARE(rig.frontend.messages.first().text, rig.texte[264]);
+        QVERIFY(rig.port.wire().isEmpty());
+        QCOMPARE(rig.link.module_port, quint8(0));
+    }
+
+    void settings_fix_the_port() {
+        FakeLink rig;
+        rig.link.module_port = 0;
+        rig.link.firmware_version = 0;
+        rig.link.apply_port_settings(0, QStringLiteral("/dev/pts/7"));
+        QCOMPARE(rig.link.port_device(rig.link.module_port), QStringLiteral("/dev/pts/7"));
+        QCOMPARE(rig.link.firmware_version, 130);
+        rig.link.apply_port_settings(1, QString());
+        QCOMPARE(rig.link.port_device(rig.link.module_port), FakeLink::device);
+    }
+};
+
+Q_DECLARE_METATYPE(FakeSerialPort::Reply)
+
+QTEST_GUILESS_MAIN(ModuleLinkTest)
+#include "tst_module_link.moc"
