@@ -22,11 +22,11 @@ QString one_line(const QString& value) {
 
 bool ProfileFile::load(const QString& path) {
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
+    if (!file.open(QIODevice::ReadOnly) || file.size() > max_file_size) {
         sections_.clear();
         return false;
     }
-    parse(file.read(max_file_size));
+    parse(file.readAll());
     return true;
 }
 
@@ -124,11 +124,33 @@ void ProfileFile::set_value(const QString& section, const QString& key, const QS
         }
         return;
     }
-    // After the section's last line that is not blank, so blank separators stay in place.
-    qsizetype at = target.lines.size();
-    while (at > 0 && target.lines[at - 1].text.trimmed().isEmpty())
+    append_line(target, Line{key + QLatin1Char('=') + text, key, text});
+}
+
+void ProfileFile::append_line(Section& section, const Line& line) {
+    qsizetype at = section.lines.size();
+    while (at > 0 && section.lines[at - 1].text.trimmed().isEmpty())
         --at;
-    target.lines.insert(at, Line{key + QLatin1Char('=') + text, key, text});
+    section.lines.insert(at, line);
+}
+
+void ProfileFile::add_missing(const ProfileFile& other) {
+    for (const Section& theirs : other.sections_) {
+        if (!theirs.has_header)
+            continue; // lines before the first section belong to no key
+        qsizetype s = section_index(theirs.name);
+        if (s < 0) {
+            sections_.append(theirs);
+            continue;
+        }
+        for (const Line& line : theirs.lines) {
+            if (line.text.trimmed().isEmpty())
+                continue;
+            if (!line.key.isEmpty() && line_index(sections_[s], line.key) >= 0)
+                continue;
+            append_line(sections_[s], line);
+        }
+    }
 }
 
 QByteArray ProfileFile::to_bytes() const {

@@ -20,7 +20,8 @@ public:
     // Files beyond this size are read only up to it: no project comes near it.
     static constexpr qint64 max_file_size = 64 * 1024 * 1024;
 
-    // Reads the file; a missing or unreadable file gives an empty profile and false.
+    // Reads the file; a missing or unreadable file, or one beyond max_file_size, gives an
+    // empty profile and false (so a save never writes back half of a file).
     bool load(const QString& path);
     void parse(const QByteArray& bytes);
 
@@ -31,6 +32,11 @@ public:
 
     // Line breaks in a value are written as blanks, so a value never breaks the file apart.
     void set_value(const QString& section, const QString& key, const QString& value);
+
+    // Takes over every line of `other` that this profile lacks: keys it does not hold go to
+    // the end of their section (the section is added at the end when missing), lines without
+    // a key go along with their section. Keys this profile holds keep their values.
+    void add_missing(const ProfileFile& other);
 
     QByteArray to_bytes() const;
     // Writes a temporary file beside `path` and renames it over the old one.
@@ -52,6 +58,8 @@ private:
     // Indices of the first match, or -1.
     qsizetype section_index(const QString& name) const;
     static qsizetype line_index(const Section& section, const QString& key);
+    // After the section's last line that is not blank, so blank separators stay in place.
+    static void append_line(Section& section, const Line& line);
 
     int value_limit_;
     QList<Section> sections_;

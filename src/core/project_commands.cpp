@@ -115,10 +115,7 @@ bool ProjectCommands::save_as() {
 
     const QString path = QFileInfo(chosen).absoluteFilePath();
     if (folder_read_only(QFileInfo(path).absolutePath())) {
-        frontend_.message(texte_[275],
-                          texte_[276] + pfad_ordnerteil(path) + texte_[277] +
-                              QStringLiteral("\r\n\r\n") + texte_[278],
-                          MsgIcon::Exclamation, MsgButtons::Ok);
+        warn_read_only(path);
         return false;
     }
     const bool written = write_project(path);
@@ -127,19 +124,22 @@ bool ProjectCommands::save_as() {
     return written;
 }
 
-bool ProjectCommands::write_project(const QString& path) {
-    if (!::write_project(project_, path, frontend_, texte_)) {
+bool ProjectCommands::write_project(const QString& path, const ProfileFile* carry) {
+    if (!::write_project(project_, path, frontend_, texte_, carry)) {
         // The folder would not take the file: the read-only warning says what to do.
-        const QString file_path = QFileInfo(path).absoluteFilePath();
-        frontend_.message(texte_[275],
-                          texte_[276] + pfad_ordnerteil(file_path) + texte_[277] +
-                              QStringLiteral("\r\n\r\n") + texte_[278],
-                          MsgIcon::Exclamation, MsgButtons::Ok);
+        warn_read_only(QFileInfo(path).absoluteFilePath());
         return false;
     }
     if (project_saved)
         project_saved();
     return true;
+}
+
+void ProjectCommands::warn_read_only(const QString& file_path) {
+    frontend_.message(texte_[275],
+                      texte_[276] + pfad_ordnerteil(file_path) + texte_[277] +
+                          QStringLiteral("\r\n\r\n") + texte_[278],
+                      MsgIcon::Exclamation, MsgButtons::Ok);
 }
 
 void ProjectCommands::take_current_folder() {

@@ -4,6 +4,7 @@
 #include <functional>
 
 class Frontend;
+class ProfileFile;
 class Project;
 class TextTable;
 struct Settings;
@@ -37,8 +38,10 @@ public:
     bool save();
     // mnu_datei_speichernunter. True when written.
     bool save_as();
-    // Write project to `path` (the copy offer included). True when written.
-    bool write_project(const QString& path);
+    // Write project to `path` (the copy offer included). True when written; a file that
+    // cannot be written gets the warning of a write-protected folder. `carry`: see
+    // ::write_project.
+    bool write_project(const QString& path, const ProfileFile* carry = nullptr);
 
     // "Soundmodul Dateien (*.skp)|*.skp|Alle Dateien (*.*)|*.*|" in the current language.
     QString project_filter() const;
@@ -53,6 +56,8 @@ private:
     void take_current_folder();
     void remember_dialog_choice(const QString& chosen);
     static bool folder_read_only(const QString& folder);
+    // "Ordner schreibgeschützt": the folder of `file_path` does not take the file.
+    void warn_read_only(const QString& file_path);
 
     Project& project_;
     Settings& settings_;

@@ -142,13 +142,16 @@ void write_project_profile(const Project& project, ProfileFile& file, const QStr
 }
 
 bool write_project(Project& project, const QString& path, Frontend& frontend,
-                   const TextTable& texte) {
+                   const TextTable& texte, const ProfileFile* carry) {
     const QString file_path = absolute(path);
+    ProfileFile file(ProfileFile::project_value_limit);
+    if (QFileInfo::exists(file_path) && !file.load(file_path))
+        return false;
     offer_copy_to_project_folder(project, file_path, frontend, texte);
 
-    ProfileFile file(ProfileFile::project_value_limit);
-    file.load(file_path);
     write_project_profile(project, file, file_path);
+    if (carry)
+        file.add_missing(*carry);
     if (!file.save(file_path))
         return false;
     project.projektdatei = file_path;

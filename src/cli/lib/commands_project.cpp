@@ -1,6 +1,7 @@
 #include "cli/lib/cli_context.h"
 
 #include "core/new_project.h"
+#include "core/profile_file.h"
 #include "core/project_commands.h"
 #include "core/project_file_reader.h"
 
@@ -16,11 +17,13 @@ QString program_folder() {
 }
 
 // Writes as the save command does: the copy offer (answered No unless an answer is queued),
-// then the file. Exit 1 when the file could not be written.
-int write_to(CliContext& ctx, Project& project, const QString& out) {
+// then the file. `carry`: the file read, whose other content goes along. Exit 1 when the
+// file could not be written.
+int write_to(CliContext& ctx, Project& project, const QString& out,
+             const ProfileFile* carry = nullptr) {
     FileDialogState dialog;
     ProjectCommands commands(project, ctx.settings, dialog, ctx.frontend, ctx.texte);
-    return commands.write_project(out) ? ExitOk : ExitRefused;
+    return commands.write_project(out, carry) ? ExitOk : ExitRefused;
 }
 
 int usage_of(const char* line) {
@@ -69,5 +72,8 @@ int cmd_save(CliContext& ctx, const QStringList& args) {
     Project project;
     if (!cli_open_project(ctx, args[0], project))
         return ExitRefused;
-    return write_to(ctx, project, args[1]);
+    // Keys and sections of another tool survive the conversion into a new file too.
+    ProfileFile read(ProfileFile::project_value_limit);
+    read.load(project.projektdatei);
+    return write_to(ctx, project, args[1], &read);
 }
