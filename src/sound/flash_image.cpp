@@ -103,11 +103,15 @@ FlashBuildReport load_flashbuffer(Project& project, const FlashBuildOptions& opt
     return report;
 }
 
-QString default_log_folder() {
-    const QString program_folder = QCoreApplication::applicationDirPath();
-    if (!program_folder.isEmpty() && QFileInfo(program_folder).isWritable())
+QString log_folder_for(const QString& program_folder) {
+    const QFileInfo folder(program_folder);
+    if (!program_folder.isEmpty() && folder.isDir() && folder.isWritable())
         return program_folder;
     const QString data = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
     QDir().mkpath(data);
     return data;
+}
+
+QString default_log_folder() {
+    return log_folder_for(QCoreApplication::applicationDirPath());
 }

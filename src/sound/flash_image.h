@@ -73,6 +73,8 @@ std::array<quint8, 8> directory_entry(const Project& project, int slot, int firm
 void write_cv_bytes(const Project& project, const std::array<quint8, 3>& programm_version,
                     ConfigBlock& block);
 
-// Folder for fahrstufen.log: the program's folder when it is writable, else the per-user
-// data folder.
+// Folder for fahrstufen.log: `program_folder` when it is a writable folder, else the
+// per-user data folder (created when missing).
+QString log_folder_for(const QString& program_folder);
+// The same for the program's own folder.
 QString default_log_folder();
