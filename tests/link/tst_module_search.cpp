@@ -1,0 +1,126 @@
+#include "link/module_search.h"
+#include "support/fake_serial_port.h"
+
+#include <QTest>
+
+namespace {
+
+FakeSerialPort::Responder answering(const QByteArray& reply) {
+    return [reply](const QByteArray&) { return FakeSerialPort::Reply{reply}; };
+}
+
+} // namespace
+
+class ModuleSearchTest : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    // Ports 1..7: the module on 3, a device on 7 that answers something else, 5 silent,
+    // the others missing. The search goes from 7 down and stops at 3.
+    void finds_the_module_below_a_foreign_device() {
+        FakeLink rig;
+        rig.port.devices.clear();
+        rig.port.responders.clear();
+        rig.link.module_port = 0;
+        rig.link.candidates.clear();
+        for (int i = 1; i <= 7; ++i)
+            rig.link.candidates.append(QStringLiteral("/dev/p%1").arg(i));
+        rig.port.add_device(QStringLiteral("/dev/p7"), answering("\x01 OTHER DEVICE OK"));
+        rig.port.add_device(QStringLiteral("/dev/p5"));
+        rig.port.add_device(QStringLiteral("/dev/p3"), rig.module.responder());
+
+        mnu_schnittstelle_suchen_Click(rig.link);
+
+        QCOMPARE(rig.link.module_port, quint8(3));
+        QCOMPARE(rig.link.firmware_version, 130);
+        QCOMPARE(rig.port.log,
+                 (QStringList{"busy", "open /dev/p7", "AA 01", "close", "open failed /dev/p6",
+                              "open /dev/p5", "AA 01", "close", "open failed /dev/p4",
+                              "open /dev/p3", "AA 01", "close", "idle"}));
+        QCOMPARE(rig.frontend.statuses.first(), rig.texte[237]);
+        QCOMPARE(rig.frontend.statuses.at(1), rig.texte[237] + QStringLiteral(" (Port 7)"));
+        // Two blanks between "Soundmodul" and the device label.
+        QCOMPARE(rig.frontend.statuses.last(),
+                 QStringLiteral("Soundmodul  KORA-8 (V1.30 ) an Port 3 gefunden."));
+        QVERIFY(rig.frontend.messages.isEmpty());
+    }
+
+    void no_module_anywhere() {
+        FakeLink rig;
+        rig.port.responders.clear(); // the one device stays silent
+        rig.link.module_port = 0;
+        rig.link.candidates.append(QStringLiteral("/dev/missing"));
+
+        mnu_schnittstelle_suchen_Click(rig.link);
+
+        QCOMPARE(rig.link.module_port, quint8(0));
+        QCOMPARE(rig.link.firmware_version, 0);
+        QVERIFY(!rig.port.is_open());
+        QVERIFY(!rig.busy.is_busy());
+        QVERIFY(rig.frontend.messages.isEmpty());
+        QCOMPARE(rig.frontend.statuses.last(),
+                 rig.texte[246] + "\r\n" + rig.texte[247] + "\r\n" + rig.texte[248]);
+    }
+
+    void version_and_firmware_offer_data() {
+        QTest::addColumn<QByteArray>("identification");
+        QTest::addColumn<int>("answer"); // -1: no question expected
+        QTest::addColumn<int>("version");
+        QTest::addColumn<bool>("update_run");
+        QTest::addRow("1.30") << QByteArray("KORA-8 V1.30 ") << -1 << 130 << false;
+        QTest::addRow("1.31") << QByteArray("KORA-8 V1.31 ") << -1 << 131 << false;
+        QTest::addRow("1.09, No") << QByteArray("KORA-8 V1.09 ") << int(MsgAnswer::No) << 109
+                                  << false;
+        QTest::addRow("not digits, No")
+            << QByteArray("KORA-8 Vx.yz ") << int(MsgAnswer::No) << 0 << false;
+        QTest::addRow("1.09, Yes")
+            << QByteArray("KORA-8 V1.09 ") << int(MsgAnswer::Yes) << 130 << true;
+        QTest::addRow("name elsewhere, No")
+            << QByteArray("  KORA-8 V1.3") << int(MsgAnswer::No) << 0 << false;
+    }
+    void version_and_firmware_offer() {
+        QFETCH(QByteArray, identification);
+        QFETCH(int, answer);
+        QFETCH(int, version);
+        QFETCH(bool, update_run);
+        FakeLink rig;
+        rig.link.module_port = 0;
+        rig.module.identification = identification;
+        if (answer >= 0)
+            rig.frontend.answers.append(MsgAnswer(answer));
+        QString update_path;
+        rig.link.firmware_file = QStringLiteral("/opt/tool/Firmware-Update.bin");
+        rig.link.firmware_update = [&](const QString& path) {
+            QVERIFY(!rig.busy.is_busy());
+            update_path = path;
+        };
+
+        mnu_schnittstelle_suchen_Click(rig.link);
+
+        QCOMPARE(rig.link.module_port, quint8(1));
+        QCOMPARE(rig.link.firmware_version, version);
+        QCOMPARE(rig.frontend.messages.size(), answer >= 0 ? 1 : 0);
+        if (answer >= 0) {
+            const FakeFrontend::Message& m = rig.frontend.messages.first();
+            QCOMPARE(m.title, rig.texte[245]);
+            QCOMPARE(m.buttons, MsgButtons::YesNo);
+            QVERIFY(m.text.startsWith(rig.texte[241] +
+                                      QString::fromLatin1(("\x01" + identification).mid(8, 6)) +
+                                      rig.texte[242] + "\r\n\r\n" + rig.texte[243]));
+        }
+        QCOMPARE(update_path, update_run ? rig.link.firmware_file : QString());
+        QVERIFY(!rig.port.is_open());
+    }
+
+    void norvatec_edition_names_its_device() {
+        FakeLink rig;
+        rig.link.module_port = 0;
+        rig.link.norvatec = true;
+        rig.texte.apply_language(TextTable::English);
+        mnu_schnittstelle_suchen_Click(rig.link);
+        QCOMPARE(rig.frontend.statuses.last(),
+                 rig.texte[238] + " Tonbake 1 (V1.30 )" + rig.texte[239] + "1" + rig.texte[240]);
+    }
+};
+
+QTEST_GUILESS_MAIN(ModuleSearchTest)
+#include "tst_module_search.moc"
