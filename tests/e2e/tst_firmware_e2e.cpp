@@ -1,0 +1,223 @@
+// tonlotse-cli decode and firmware against the real kora8-sim program, over its
+// pseudo-terminal.
+
+#include <QCryptographicHash>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+const QString bin_dir = QStringLiteral(TONLOTSE_BIN_DIR);
+const QString fixture = QStringLiteral(TONLOTSE_FIXTURES_DIR "/Firmware-Update.bin");
+const QByteArray fixture_sha256 =
+    "f1b2fe5f609caf0b27c7929259aaea4a6ed08064172a71630c602ee5916965a9";
+constexpr int staging = 0x3F0000;
+constexpr int staged_bytes = 28671;
+
+QByteArray read_all(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+bool write_file(const QString& path, const QByteArray& bytes) {
+    QFile f(path);
+    return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
+}
+
+QStringList lines_starting(const QStringList& lines, const QString& prefix) {
+    QStringList out;
+    for (const QString& line : lines) {
+        if (line.startsWith(prefix))
+            out.append(line);
+    }
+    return out;
+}
+
+struct CliRun {
+    int exit_code = -1;
+    QString err;
+};
+
+// Runs tonlotse-cli with an empty settings file of its own (the built-in key).
+CliRun run_cli(const QTemporaryDir& dir, const QStringList& args) {
+    const QString settings = dir.filePath(QStringLiteral("soundmodul.ini"));
+    if (!QFile::exists(settings))
+        write_file(settings, QByteArray());
+    QProcess cli;
+    cli.start(bin_dir + QStringLiteral("/tonlotse-cli"),
+              QStringList{QStringLiteral("--settings"), settings} + args);
+    if (!cli.waitForFinished(120000))
+        return {};
+    return {cli.exitStatus() == QProcess::NormalExit ? cli.exitCode() : -1,
+            QString::fromUtf8(cli.readAllStandardError())};
+}
+
+// The kora8-sim program with a frame log and a flash dump in `dir`.
+class SimProcess {
+public:
+    SimProcess(const QTemporaryDir& dir, const QStringList& extra)
+        : log_(dir.filePath(QStringLiteral("frames.log"))),
+          dump_(dir.filePath(QStringLiteral("flash.bin"))) {
+        process_.start(bin_dir + QStringLiteral("/kora8-sim"),
+                       QStringList{QStringLiteral("--log"), log_, QStringLiteral("--dump"), dump_} +
+                           extra);
+        while (process_.state() != QProcess::NotRunning && !process_.canReadLine())
+            process_.waitForReadyRead(5000);
+        device_ = QString::fromLocal8Bit(process_.readLine()).trimmed();
+    }
+    ~SimProcess() { stop(); }
+
+    QString device() const { return device_; }
+    // Ends the program, which dumps its flash.
+    void stop() {
+        if (process_.state() == QProcess::NotRunning)
+            return;
+        process_.terminate();
+        if (!process_.waitForFinished(10000))
+            process_.kill();
+        process_.waitForFinished();
+    }
+    QStringList frames() const {
+        return QString::fromLatin1(read_all(log_)).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    }
+    QByteArray flash() const { return read_all(dump_); }
+
+private:
+    QProcess process_;
+    QString log_, dump_, device_;
+};
+
+} // namespace
+
+class FirmwareE2eTest : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void decode_data() {
+        QTest::addColumn<int>("length"); // bytes of the fixture taken, the rest zeros
+        QTest::addColumn<bool>("zeros"); // a file of zeros
+        QTest::addColumn<int>("exit_code");
+        QTest::addColumn<bool>("written");
+        QTest::newRow("fixture") << 57344 << false << 0 << true;
+        QTest::newRow("fixture and more") << 70000 << false << 0 << true;
+        QTest::newRow("check bytes differ") << 57344 << true << 1 << true;
+        QTest::newRow("one byte short") << 57343 << false << 1 << false;
+    }
+    void decode() {
+        QFETCH(int, length);
+        QFETCH(bool, zeros);
+        QFETCH(int, exit_code);
+        QFETCH(bool, written);
+        QTemporaryDir dir;
+        QByteArray bytes = zeros ? QByteArray(length, '\0') : read_all(fixture);
+        bytes.resize(length, '\0');
+        const QString in = dir.filePath(QStringLiteral("in.bin"));
+        const QString out = dir.filePath(QStringLiteral("out.bin"));
+        QVERIFY(write_file(in, bytes));
+
+        const CliRun run = run_cli(dir, {QStringLiteral("decode"), in, out});
+        QCOMPARE(run.exit_code, exit_code);
+        QCOMPARE(QFile::exists(out), written);
+        if (written)
+            QCOMPARE(QFile(out).size(), 28672);
+        if (exit_code == 0) {
+            QCOMPARE(QCryptographicHash::hash(read_all(out), QCryptographicHash::Sha256).toHex(),
+                     fixture_sha256);
+        } else {
+            QVERIFY2(run.err.contains(QStringLiteral("Die Firmwaredatei ist nicht ok!")),
+                     qPrintable(run.err));
+        }
+    }
+
+    void firmwareInstalls() {
+        QTemporaryDir dir;
+        const QString image_path = dir.filePath(QStringLiteral("image.bin"));
+        QCOMPARE(run_cli(dir, {QStringLiteral("decode"), fixture, image_path}).exit_code, 0);
+        SimProcess sim(dir, {QStringLiteral("--firmware"), QStringLiteral("109")});
+        QVERIFY(!sim.device().isEmpty());
+
+        const CliRun run =
+            run_cli(dir, {QStringLiteral("firmware"), fixture, QStringLiteral("--port"),
+                          sim.device(), QStringLiteral("--yes")});
+        QVERIFY2(run.exit_code == 0, qPrintable(run.err));
+        QVERIFY(run.err.contains(QStringLiteral("Firmware-Update erfolgreich durchgeführt")));
+        sim.stop();
+
+        const QStringList frames = sim.frames();
+        QCOMPARE(frames.mid(0, 6),
+                 (QStringList{"AA 08 00", "AA 01", "AA 03 3F 00 00", "AA 03 3F 20 00",
+                              "AA 03 3F 40 00", "AA 03 3F 60 00"}));
+        const QStringList writes = lines_starting(frames, QStringLiteral("AA 05 "));
+        QCOMPARE(writes.size(), 495);
+        QVERIFY(writes.last().startsWith(QStringLiteral("AA 05 3F 6F EC 13 ")));
+        const QStringList reads = lines_starting(frames, QStringLiteral("AA 07 "));
+        QCOMPARE(reads.size(), 456);
+        QCOMPARE(reads.last(), QStringLiteral("AA 07 3F 6F F9 06"));
+        QCOMPARE(frames.last(), QStringLiteral("AA 09"));
+        QCOMPARE(frames.size(), 6 + 495 + 456 + 1);
+
+        const QByteArray flash = sim.flash();
+        QCOMPARE(flash.mid(staging, staged_bytes), read_all(image_path).left(staged_bytes));
+        QCOMPARE(quint8(flash.at(staging + staged_bytes)), quint8(0xFF));
+    }
+
+    // Without --yes the question is answered No: only begin and the identification are sent.
+    void firmwareDeclined() {
+        QTemporaryDir dir;
+        SimProcess sim(dir, {});
+        QVERIFY(!sim.device().isEmpty());
+        const CliRun run = run_cli(
+            dir, {QStringLiteral("firmware"), fixture, QStringLiteral("--port"), sim.device()});
+        QCOMPARE(run.exit_code, 0);
+        QVERIFY(run.err.contains(QStringLiteral("Firmwareupdate abgebrochen")));
+        sim.stop();
+        QCOMPARE(sim.frames(), (QStringList{"AA 08 00", "AA 01"}));
+    }
+
+    // A transfer error exits 2 after one error report; the image is never installed.
+    void firmwareFaults_data() {
+        QTest::addColumn<QString>("fault");
+        QTest::addColumn<QString>("reason");
+        QTest::addColumn<QString>("last_frame");
+        QTest::newRow("read-back differs") << "read:3:checksum"
+                                           << "Fehler beim Überprüfen des Firmwareupdates"
+                                           << "AA 07 3F 00 7E 3F";
+        QTest::newRow("line closed while writing") << "write:10:close"
+                                                   << "Timeout"
+                                                   << "AA 05 3F 02 0A 3A";
+    }
+    void firmwareFaults() {
+        QFETCH(QString, fault);
+        QFETCH(QString, reason);
+        QFETCH(QString, last_frame);
+        QTemporaryDir dir;
+        SimProcess sim(dir, {QStringLiteral("--fault"), fault});
+        QVERIFY(!sim.device().isEmpty());
+        const CliRun run =
+            run_cli(dir, {QStringLiteral("firmware"), fixture, QStringLiteral("--port"),
+                          sim.device(), QStringLiteral("--yes")});
+        QCOMPARE(run.exit_code, 2);
+        QCOMPARE(run.err.count(QStringLiteral("USB-Übertragungsfehler: ")), 1);
+        QVERIFY2(run.err.contains(reason), qPrintable(run.err));
+        sim.stop();
+        const QStringList frames = sim.frames();
+        QVERIFY(frames.last().startsWith(last_frame));
+        QVERIFY(!frames.contains(QStringLiteral("AA 09")));
+    }
+
+    void usage_data() {
+        QTest::addColumn<QStringList>("args");
+        QTest::newRow("firmware without port") << QStringList{"firmware", "x.bin"};
+        QTest::newRow("firmware without file") << QStringList{"firmware", "--port", "/dev/null"};
+        QTest::newRow("decode with one path") << QStringList{"decode", "x.bin"};
+    }
+    void usage() {
+        QFETCH(QStringList, args);
+        QTemporaryDir dir;
+        QCOMPARE(run_cli(dir, args).exit_code, 64);
+    }
+};
+
+QTEST_GUILESS_MAIN(FirmwareE2eTest)
+#include "tst_firmware_e2e.moc"
