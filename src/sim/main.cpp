@@ -62,6 +62,9 @@ int main(int argc, char** argv) {
     };
     QObject::connect(&sim, &Kora8Sim::fault_fired, &app,
                      [&](const QString& what) { err << "kora8-sim: fault: " << what << Qt::endl; });
+    QObject::connect(&sim, &Kora8Sim::violation, &app, [&](const QString& what) {
+        err << "kora8-sim: protocol: " << what << Qt::endl;
+    });
     // The line gone is a module unplugged: the program ends, leaving its flash behind.
     QObject::connect(&sim, &Kora8Sim::line_closed, &app, [&] {
         dump();

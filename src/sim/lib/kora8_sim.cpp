@@ -1,5 +1,6 @@
 #include "sim/lib/kora8_sim.h"
 
+#include "sim/lib/frame_check.h"
 #include "sim/lib/sim_protocol.h"
 
 #include <QSocketNotifier>
@@ -126,15 +127,28 @@ void Kora8Sim::set_identification(const QByteArray& text) {
     identification_set_ = true;
 }
 
+void Kora8Sim::note_violation(const QString& description) {
+    violations_.append(description);
+    Q_EMIT violation(description);
+}
+
+void Kora8Sim::write_flash(quint32 address, const QByteArray& data) {
+    if (const int unerased = flash_.write(address, data))
+        note_violation(QStringLiteral("write over unerased flash at %1: %2 of %3 bytes differ")
+                           .arg(QString::number(address, 16).toUpper())
+                           .arg(unerased)
+                           .arg(data.size()));
+}
+
 qint64 Kora8Sim::byte_time_ns(qsizetype bytes) const {
     return byte_rate_ > 0 ? qint64(double(bytes) * 1e9 / byte_rate_) : 0;
 }
 
 void Kora8Sim::on_readable() {
-    // A client that left before these bytes were written must not leave its half frame
-    // in front of them.
-    if (pty_.take_client_closed())
-        client_left();
+    // A client that closed the device since the last read: what it wrote before it left is
+    // still carried out, but its unfinished frame must not stay in front of the next
+    // client's bytes.
+    const bool client_closed = pty_.take_client_closed();
     char buffer[65536];
     for (;;) {
         const ssize_t n = ::read(pty_.master(), buffer, sizeof buffer);
@@ -150,11 +164,14 @@ void Kora8Sim::on_readable() {
         if (!pty_.is_open())
             return; // a closed-line fault fired
     }
+    if (client_closed)
+        client_left();
 }
 
 void Kora8Sim::on_watch() {
-    if (pty_.take_client_closed())
-        client_left();
+    // Take what the client wrote before it left first, so that no reply to it is written
+    // after the forgetting and waits for the next client.
+    on_readable();
 }
 
 void Kora8Sim::client_left() {
@@ -185,8 +202,19 @@ void Kora8Sim::take_items(bool settle_pattern) {
 void Kora8Sim::handle(const ReceivedItem& item) {
     log_.add(item, (now_ns() - started_ns_) / 1000000);
     Q_EMIT received(item.bytes);
-    if (item.kind == ReceivedItem::Stray)
+    if (item.kind == ReceivedItem::Stray) {
+        note_violation(QStringLiteral("%1 bytes outside any frame").arg(item.bytes.size()));
         return;
+    }
+    if (item.kind == ReceivedItem::Frame) {
+        QString why = frame_violation(item.bytes);
+        if (why.isEmpty() && quint8(item.bytes[1]) == cmd_block && item.bytes.size() == 2)
+            why = QStringLiteral("0A is unknown to firmware below 1.10");
+        if (!why.isEmpty()) {
+            note_violation(why);
+            return;
+        }
+    }
     const std::optional<FaultKind> fault = faults_.on_item(item);
     if (fault)
         Q_EMIT fault_fired(
@@ -233,7 +261,7 @@ void Kora8Sim::handle_block(const QByteArray& block, std::optional<FaultKind> fa
     if (fault == FaultKind::Silent)
         return;
     if (fault != FaultKind::Echo)
-        flash_.write(block_address_, block);
+        write_flash(block_address_, block);
     quint8 sum = sum_of(block);
     if (fault)
         sum = quint8(~sum);
@@ -256,12 +284,12 @@ Kora8Sim::Outcome Kora8Sim::execute(const QByteArray& frame, bool carry_out) {
         break;
     case cmd_write_byte:
         if (carry_out)
-            flash_.write(address_at(frame, 2), frame.constData() + 5, 1);
+            write_flash(address_at(frame, 2), frame.mid(5, 1));
         echo();
         break;
     case cmd_write:
         if (carry_out)
-            flash_.write(address_at(frame, 2), frame.constData() + 6, int(frame.size() - 6));
+            write_flash(address_at(frame, 2), frame.mid(6));
         echo();
         break;
     case cmd_read_byte:

@@ -87,12 +87,20 @@ public:
     // position or name, or a script of replies; see DiagnosticsState.
     kora8::DiagnosticsState& diagnostics() { return diagnostics_; }
 
+    // What the module saw that breaks the frame table or the flash's rules, one line each:
+    // bytes outside any frame, unknown commands, counts or addresses out of range (all
+    // left unanswered), and writes over bits that were not erased (carried out as the chip
+    // does). A correct client leaves this empty.
+    const QStringList& violations() const { return violations_; }
+    void clear_violations() { violations_.clear(); }
+
     int installs() const { return installs_; } // 0x09 frames carried out
     int copies() const { return copies_; }     // 0x0B frames carried out
 
 Q_SIGNALS:
     void received(const QByteArray& bytes); // every frame, block and stray run, as logged
     void fault_fired(const QString& description);
+    void violation(const QString& description);
     void line_closed();
     void install_requested();
 
@@ -122,6 +130,8 @@ private:
     void pump();
     void send(const QByteArray& bytes);
     void client_left();
+    void note_violation(const QString& description);
+    void write_flash(quint32 address, const QByteArray& data);
     qint64 byte_time_ns(qsizetype bytes) const;
 
     kora8::PseudoTerminal pty_;
@@ -146,6 +156,7 @@ private:
 
     std::optional<kora8::FaultKind> block_fault_; // armed by a checksum fault on 0x0A
     quint32 block_address_ = 0;
+    QStringList violations_;
     int installs_ = 0;
     int copies_ = 0;
 

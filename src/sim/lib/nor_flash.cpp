@@ -27,10 +27,16 @@ quint32 NorFlash::erase_sector(quint32 address) {
     return start;
 }
 
-void NorFlash::write(quint32 address, const char* data, int length) {
+int NorFlash::write(quint32 address, const char* data, int length) {
     char* flash = bytes_.data();
-    for (int i = 0; i < length; ++i)
-        flash[(address + quint32(i)) % flash_size] &= data[i];
+    int unerased = 0;
+    for (int i = 0; i < length; ++i) {
+        char& cell = flash[(address + quint32(i)) % flash_size];
+        cell &= data[i];
+        if (cell != data[i])
+            ++unerased;
+    }
+    return unerased;
 }
 
 QByteArray NorFlash::read(quint32 address, int length) const {

@@ -15,9 +15,11 @@ public:
 
     // Erases the sector holding `address` (64 KB below 0x3F0000, 8 KB above); returns its start.
     quint32 erase_sector(quint32 address);
-    void write(quint32 address, const char* data, int length);
-    void write(quint32 address, const QByteArray& data) {
-        write(address, data.constData(), int(data.size()));
+    // Returns how many bytes asked for a bit that only an erase could set (and so differ
+    // from the data written).
+    int write(quint32 address, const char* data, int length);
+    int write(quint32 address, const QByteArray& data) {
+        return write(address, data.constData(), int(data.size()));
     }
     QByteArray read(quint32 address, int length) const;
     quint8 at(quint32 address) const { return quint8(bytes_[int(address % size())]); }

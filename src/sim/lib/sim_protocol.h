@@ -27,6 +27,9 @@ enum Command : quint8 {
 constexpr int identification_length = 13; // characters after the echo
 constexpr int variables_short = 40;       // reply length up to firmware 1.19, and the debugger's
 constexpr int variables_long = 60;        // reply to the diagnostics request from firmware 1.20
+constexpr int max_write = 58;             // bytes of one 0x05 frame
+constexpr int max_read = 63;              // bytes of one 0x07 request
+constexpr int max_block = 1000;           // bytes of one 0x0A data block
 constexpr int first_block_firmware = 110; // firmware that knows the 0x0A data blocks
 constexpr int long_variables_firmware = 120;
 
