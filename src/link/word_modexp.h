@@ -6,7 +6,8 @@
 
 // The arithmetic of `hex_modexp` (hex_arithmetic.h) on one machine word of up to 16 bytes,
 // with the same truncation to n bytes and the same single conditional subtraction, so that it
-// gives the same digits for every input, reduced or not — only a few hundred times faster.
+// gives the same digits for every input, reduced or not, many times faster (see
+// bench/bench_firmware_decode.cpp).
 class WordModExp {
 public:
     using Word = unsigned __int128;
