@@ -27,9 +27,11 @@ class QSocketNotifier;
 // A client that blocks its thread while it waits needs the module on another thread:
 // Kora8SimThread (kora8_sim_thread.h). The program kora8-sim wraps the same class.
 //
-// It answers every command frame as the module does, keeps a 4 MB NOR flash, and can misbehave on
-// purpose. Everything runs from socket notifiers in the caller's event loop, so a client in the
-// same thread that waits in a local event loop still gets its answers.
+// It answers every command frame as the module does, keeps a 4 MB NOR flash, and can
+// misbehave on purpose (faults, fault_plan.h). Everything runs from socket notifiers in the
+// event loop of the thread it lives in, so a client in the same thread that waits in a
+// local event loop still gets its answers. Frames that break the frame table stay
+// unanswered and are listed in violations().
 //
 // Pacing: with a byte rate set, both directions behave like a serial wire of that speed.
 // Each received byte takes 1/rate s to arrive (a frame counts as received when its last
