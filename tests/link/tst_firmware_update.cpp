@@ -102,6 +102,9 @@ private Q_SLOTS:
         QCOMPARE(rig.frontend.messages[0].title, rig.texte[257]);
         QCOMPARE(rig.frontend.messages[0].icon, MsgIcon::Question);
         QCOMPARE(rig.frontend.messages[0].buttons, MsgButtons::YesNo);
+        QCOMPARE(rig.frontend.messages[0].text, rig.texte[254] + QStringLiteral("\r\n\r\n") +
+                                                    rig.texte[255] + QStringLiteral("\r\n") +
+                                                    rig.texte[256]);
         const QStringList& st = rig.frontend.statuses;
         QVERIFY(st.contains(rig.texte[249]));
         QVERIFY(st.contains(rig.texte[250] + QStringLiteral("KORA-8 V1.30 ")));
@@ -163,9 +166,11 @@ private Q_SLOTS:
         QCOMPARE(rig.pfad_firmware, QStringLiteral("/start/"));
     }
 
+    // Also: the other edition shows only the version text of the identification.
     void dialogChoiceRemembersItsFolder() {
         Rig rig;
         QVERIFY(rig.start());
+        rig.link.norvatec = true;
         QTemporaryDir dir;
         const QString path = dir.filePath(QStringLiteral("chosen.bin"));
         QVERIFY(write_file(path, fixture_bytes()));
@@ -173,6 +178,7 @@ private Q_SLOTS:
         QCOMPARE(rig.run(QString()), FirmwareUpdateResult::Cancelled); // question: No
         QCOMPARE(rig.pfad_firmware, dir.path() + QLatin1Char('/'));
         QCOMPARE(rig.frontend.messages.size(), 1);
+        QVERIFY(rig.frontend.statuses.contains(rig.texte[250] + QStringLiteral("V1.30 ")));
     }
 
     // Every fault ends in one error report; nothing follows the faulty exchange on the wire,
