@@ -1,0 +1,131 @@
+#include "core/settings.h"
+
+#include <QTemporaryDir>
+#include <QtTest>
+
+// soundmodul.ini: what start-up reads and what closing writes.
+class TestSettings : public QObject {
+    Q_OBJECT
+
+private:
+    QTemporaryDir dir_;
+
+    QString ini(const QByteArray& content) {
+        const QString path = dir_.filePath(QStringLiteral("soundmodul.ini"));
+        QFile f(path);
+        f.open(QIODevice::WriteOnly | QIODevice::Truncate);
+        f.write(content);
+        return path;
+    }
+
+    static QByteArray bytes(const QString& path) {
+        QFile f(path);
+        f.open(QIODevice::ReadOnly);
+        return f.readAll();
+    }
+
+private slots:
+    void initTestCase() { QVERIFY(dir_.isValid()); }
+
+    void missing_file_gives_defaults() {
+        const Settings s =
+            read_settings(dir_.filePath(QStringLiteral("none.ini")), QStringLiteral("/prog"));
+        QVERIFY(s.projektdatei.isEmpty());
+        QCOMPARE(s.pfad_projekt, QStringLiteral("/prog"));
+        QCOMPARE(s.pfad_sound, QStringLiteral("/prog"));
+        QCOMPARE(s.pfad_firmware, QStringLiteral("/prog"));
+        QCOMPARE(s.sprache, 0);
+        QCOMPARE(s.module_port, 0);
+        QCOMPARE(s.firmware_version, 0);
+        QVERIFY(!s.port_fixed());
+        QCOMPARE(s.key_modulus, QStringLiteral("9DEF2306837021"));
+        QCOMPARE(s.check_bytes, QByteArray("K8FW"));
+    }
+
+    void read_values_data() {
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<QString>("lastfile");
+        QTest::addColumn<int>("sprache");
+        QTest::addColumn<int>("port");
+        QTest::addColumn<int>("firmware");
+        QTest::newRow("bare last file")
+            << QByteArray("[FILES]\nLASTFILE=p.skp\n") << "/prog/p.skp" << 0 << 0 << 0;
+        QTest::newRow("windows last file")
+            << QByteArray("[FILES]\nLASTFILE=C:\\p\\p.skp\n") << "C:\\p\\p.skp" << 0 << 0 << 0;
+        QTest::newRow("absolute last file")
+            << QByteArray("[files]\nlastfile=/x/p.skp\n") << "/x/p.skp" << 0 << 0 << 0;
+        QTest::newRow("French") << QByteArray("[SETTINGS]\nLANGUAGE=2\n") << "" << 2 << 0 << 0;
+        QTest::newRow("language not a number")
+            << QByteArray("[SETTINGS]\nLANGUAGE=fr\n") << "" << 0 << 0 << 0;
+        QTest::newRow("language beyond a byte")
+            << QByteArray("[SETTINGS]\nLANGUAGE=300\n") << "" << 0 << 0 << 0;
+        QTest::newRow("port 3") << QByteArray("[RS232]\nPORT=3\n") << "" << 0 << 3 << 130;
+        QTest::newRow("port 0") << QByteArray("[RS232]\nPORT=0\n") << "" << 0 << 0 << 0;
+        QTest::newRow("port beyond a byte")
+            << QByteArray("[RS232]\nPORT=300\n") << "" << 0 << 0 << 130;
+    }
+    void read_values() {
+        QFETCH(QByteArray, content);
+        const Settings s = read_settings(ini(content), QStringLiteral("/prog"));
+        QTEST(s.projektdatei, "lastfile");
+        QTEST(s.sprache, "sprache");
+        QTEST(s.module_port, "port");
+        QTEST(s.firmware_version, "firmware");
+    }
+
+    void added_keys() {
+        const Settings s = read_settings(ini("[RS232]\nDEVICE=/dev/pts/7\n[FIRMWARE]\nPATH=/fw\n"
+                                             "KEY_EXPONENT=5\nKEY_MODULUS=abc123\nCHECK=01020304\n"
+                                             "[WEB]\nHOST=localhost:8080\n"),
+                                         QStringLiteral("/prog"));
+        QCOMPARE(s.device, QStringLiteral("/dev/pts/7"));
+        QVERIFY(s.port_fixed());
+        QCOMPARE(s.firmware_version, 130);
+        QCOMPARE(s.pfad_firmware, QStringLiteral("/fw"));
+        QCOMPARE(s.key_exponent, QStringLiteral("5"));
+        QCOMPARE(s.key_modulus, QStringLiteral("ABC123"));
+        QCOMPARE(s.check_bytes, QByteArray("\x01\x02\x03\x04", 4));
+        QCOMPARE(s.web_host, QStringLiteral("localhost:8080"));
+
+        const Settings bad = read_settings(ini("[FIRMWARE]\nKEY_MODULUS=xyz\nCHECK=0102\n"),
+                                           QStringLiteral("/prog"));
+        QCOMPARE(bad.key_modulus, QStringLiteral("9DEF2306837021"));
+        QCOMPARE(bad.check_bytes, QByteArray("K8FW"));
+    }
+
+    // A new file holds the five sections in order; a PORT the user wrote stays, none is added.
+    void write_values() {
+        Settings s;
+        s.pfad_projekt = QStringLiteral("/p");
+        s.pfad_sound = QStringLiteral("/s");
+        s.pfad_firmware = QStringLiteral("/f");
+        s.sprache = 1;
+        s.module_port = 3;
+        const QString fresh = dir_.filePath(QStringLiteral("new/soundmodul.ini"));
+        QVERIFY(write_settings(s, fresh));
+        QCOMPARE(bytes(fresh), QByteArray("[FILES]\r\nLASTFILE=\r\n[PROJECT]\r\nPATH=/p\r\n"
+                                          "[SOUND]\r\nPATH=/s\r\n[FIRMWARE]\r\nPATH=/f\r\n"
+                                          "[SETTINGS]\r\nLANGUAGE=1\r\n"));
+
+        const QString kept = ini("[RS232]\r\nPORT=3\r\n[SETTINGS]\r\nLANGUAGE=0\r\n");
+        s.projektdatei = QStringLiteral("/p/x.skp");
+        QVERIFY(write_settings(s, kept));
+        const Settings back = read_settings(kept, QStringLiteral("/prog"));
+        QCOMPARE(back.module_port, 3);
+        QCOMPARE(back.sprache, 1);
+        QCOMPARE(back.projektdatei, QStringLiteral("/p/x.skp"));
+        QVERIFY(bytes(kept).startsWith("[RS232]\r\nPORT=3\r\n[SETTINGS]\r\nLANGUAGE=1\r\n"));
+    }
+
+    void location() {
+        QCOMPARE(settings_write_path(dir_.path()), dir_.filePath(QStringLiteral("soundmodul.ini")));
+        QCOMPARE(settings_read_path(dir_.path()), dir_.filePath(QStringLiteral("soundmodul.ini")));
+        // A folder that does not take files sends the settings to the user's folder.
+        const QString elsewhere = settings_write_path(QStringLiteral("/nonexistent/prog"));
+        QVERIFY(!elsewhere.startsWith(QStringLiteral("/nonexistent")));
+        QVERIFY(elsewhere.endsWith(QStringLiteral("/soundmodul.ini")));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestSettings)
+#include "tst_settings.moc"
