@@ -1,9 +1,114 @@
 #include "cli/lib/cli_context.h"
 
-// Not built yet.
-int cmd_check(CliContext&, const QStringList&) {
+#include "core/program_version.h"
+#include "sound/flash_image.h"
+#include "sound/sound_messages.h"
+
+#include <QDir>
+#include <QLocale>
+#include <QSaveFile>
+#include <QTextStream>
+#include <memory>
+
+namespace {
+
+int sound_usage(const char* line) {
+    QTextStream(stderr) << "usage: tonlotse-cli " << line << '\n';
     return ExitUsage;
 }
-int cmd_image(CliContext&, const QStringList&) {
-    return ExitUsage;
+
+// Opens the project, which ends with the WAV analysis as in the window, then runs the
+// analysis again as the command's own pass. `last` is the report of that second pass; the
+// result counts the recordings dropped by either, or is -1 when the project was refused.
+int open_and_analyse(CliContext& ctx, const QString& path, Project& project, AnalysisReport& last) {
+    if (!cli_open_project(ctx, path, project))
+        return -1;
+    AnalysisReport opening;
+    const QChar separator = QLocale().decimalPoint().at(0);
+    analyse_sounds(project, {ctx.frontend, ctx.texte, ctx.busy, separator, nullptr, &opening});
+    analyse_sounds(project, {ctx.frontend, ctx.texte, ctx.busy, separator, nullptr, &last});
+    return opening.dropped + last.dropped;
+}
+
+bool write_file(const QString& path, const QByteArray& content) {
+    QSaveFile file(path);
+    if (file.open(QIODevice::WriteOnly) && file.write(content) == content.size() && file.commit())
+        return true;
+    QTextStream(stderr) << "tonlotse-cli: cannot write '" << path << "'\n";
+    return false;
+}
+
+} // namespace
+
+int cmd_check(CliContext& ctx, const QStringList& args) {
+    if (args.size() != 1)
+        return sound_usage("check PROJECT.skp");
+    if (!cli_load_settings(ctx))
+        return ExitUsage;
+    Project project;
+    AnalysisReport report;
+    const int dropped = open_and_analyse(ctx, args[0], project, report);
+    if (dropped < 0)
+        return ExitRefused;
+
+    QTextStream out(stdout);
+    for (int n = 1; n <= Project::slot_count; ++n) {
+        if (report.verdict[n] != SlotVerdict::Accepted)
+            continue;
+        const SoundSlot& s = project.slot(n);
+        out << n << '\t' << s.flash_start << '\t' << s.flash_end << '\t' << s.data_length << '\t'
+            << s.sample_rate << '\n';
+    }
+    out << "used_bytes\t" << project.used_bytes << '\n';
+    return dropped > 0 ? ExitRefused : ExitOk;
+}
+
+int cmd_image(CliContext& ctx, const QStringList& args) {
+    const char* const usage = "image PROJECT.skp OUTDIR [--firmware-version N]";
+    QStringList words = args;
+    FlashBuildOptions options;
+    options.firmware_version = 130;
+    options.programm_version = programm_version;
+    const qsizetype at = words.indexOf(QStringLiteral("--firmware-version"));
+    if (at >= 0) {
+        bool number = false;
+        options.firmware_version = at + 1 < words.size() ? words[at + 1].toInt(&number) : 0;
+        if (!number || options.firmware_version < 0)
+            return sound_usage(usage);
+        words.remove(at, 2);
+    }
+    if (words.size() != 2)
+        return sound_usage(usage);
+    if (!cli_load_settings(ctx))
+        return ExitUsage;
+    Project project;
+    AnalysisReport analysis;
+    const int dropped = open_and_analyse(ctx, words[0], project, analysis);
+    if (dropped < 0)
+        return ExitRefused;
+
+    const QDir out(words[1]);
+    if (!QDir().mkpath(out.path())) {
+        QTextStream(stderr) << "tonlotse-cli: cannot create '" << out.path() << "'\n";
+        return ExitRefused;
+    }
+    options.log_folder = out.path();
+    auto image = std::make_unique<FlashImage>();
+    ConfigBlock block;
+    const FlashBuildReport built = load_flashbuffer(project, options, *image, block);
+    for (int n : built.unreadable_slots) {
+        const SoundMessage m = unreadable_at_build_message(ctx.texte, project.slot(n).filename, n);
+        ctx.frontend.message(m.title, m.text, MsgIcon::Critical, MsgButtons::Ok);
+    }
+
+    const bool written = write_file(out.filePath(QStringLiteral("sound.bin")),
+                                    image->bytes.left(image->sound_data_end)) &&
+                         write_file(out.filePath(QStringLiteral("config.bin")), block.uploaded()) &&
+                         built.log_written;
+    if (!built.log_written)
+        QTextStream(stderr) << "tonlotse-cli: cannot write '"
+                            << out.filePath(QStringLiteral("fahrstufen.log")) << "'\n";
+    const bool complete =
+        dropped == 0 && built.unreadable_slots.isEmpty() && built.skipped_slots.isEmpty();
+    return written && complete ? ExitOk : ExitRefused;
 }
