@@ -1,6 +1,5 @@
 #include "link/firmware_update.h"
 
-#include "core/path_helpers.h"
 #include "link/config_upload.h"
 #include "link/firmware_update_messages.h"
 #include "link/frames.h"
@@ -9,6 +8,7 @@
 #include "link/module_link.h"
 #include "sound/flash_image.h"
 
+#include <QFileInfo>
 #include <QtMath>
 
 namespace {
@@ -51,8 +51,9 @@ QString choose_file(ModuleLink& link, QString& pfad_firmware, const QString& pat
     request.default_extension = QStringLiteral("bin");
     request.filter = firmware_messages::file_filter(link.texte());
     const QString chosen = link.frontend().choose_open_file(request);
+    // Kept without a trailing separator, as the settings hold every folder.
     if (!chosen.isEmpty())
-        pfad_firmware = pfad_ordnerteil(chosen);
+        pfad_firmware = QFileInfo(chosen).absolutePath();
     return chosen;
 }
 

@@ -49,7 +49,7 @@ struct Rig {
     TextTable texte;
     ModuleLink link{port, frontend, busy, texte};
     FlashImage image;
-    QString pfad_firmware = QStringLiteral("/start/");
+    QString pfad_firmware = QStringLiteral("/start");
 
     bool start() {
         if (!sim.start())
@@ -163,7 +163,7 @@ private Q_SLOTS:
         QVERIFY(!rig.frontend.wait_cursor);
         QVERIFY(!rig.link.transfer_failed);
         QCOMPARE(rig.link.module_port, quint8(1));
-        QCOMPARE(rig.pfad_firmware, QStringLiteral("/start/"));
+        QCOMPARE(rig.pfad_firmware, QStringLiteral("/start"));
     }
 
     // Also: the other edition shows only the version text of the identification.
@@ -176,7 +176,7 @@ private Q_SLOTS:
         QVERIFY(write_file(path, fixture_bytes()));
         rig.frontend.open_answers = {path};
         QCOMPARE(rig.run(QString()), FirmwareUpdateResult::Cancelled); // question: No
-        QCOMPARE(rig.pfad_firmware, dir.path() + QLatin1Char('/'));
+        QCOMPARE(rig.pfad_firmware, dir.path());
         QCOMPARE(rig.frontend.messages.size(), 1);
         QVERIFY(rig.frontend.statuses.contains(rig.texte[250] + QStringLiteral("V1.30 ")));
     }
