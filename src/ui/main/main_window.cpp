@@ -1,0 +1,294 @@
+#include "ui/main/main_window.h"
+
+#include "core/program_version.h"
+#include "link/candidate_ports.h"
+#include "link/module_link.h"
+#include "link/qt_serial_port.h"
+#include "ui/main/column_headings.h"
+#include "ui/main/dialog_provider.h"
+#include "ui/main/main_menus.h"
+#include "ui/main/memory_gauge_frame.h"
+#include "ui/main/qt_frontend.h"
+#include "ui/main/sound_page.h"
+#include "ui/main/sound_player.h"
+#include "ui/main/sound_row.h"
+#include "ui/main/status_frame.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLocale>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+MainWindow::MainWindow(const MainWindowOptions& options, QWidget* parent)
+    : QMainWindow(parent), options_(options), image_(std::make_unique<FlashImage>()) {
+    setObjectName("frm_main");
+    build_ui();
+
+    DialogProvider* dialogs = options_.dialogs;
+    if (!dialogs) {
+        own_dialogs_ = std::make_unique<QtDialogs>(this);
+        dialogs = own_dialogs_.get();
+    }
+    frontend_ = std::make_unique<QtFrontend>(*dialogs, *status_);
+    SerialPort* port = options_.port;
+    if (!port) {
+        own_port_ = std::make_unique<QtSerialPort>();
+        port = own_port_.get();
+    }
+    link_ = std::make_unique<ModuleLink>(*port, *frontend_, busy_, texte_);
+    link_->candidates = options_.use_system_ports && options_.candidate_ports.isEmpty()
+                            ? system_candidate_ports()
+                            : options_.candidate_ports;
+    link_->firmware_update = [this](const QString& path) { firmware_update(path); };
+    link_->firmware_file = options_.program_folder + QStringLiteral("/Firmware-Update.bin");
+    commands_ =
+        std::make_unique<ProjectCommands>(project_, settings_, dialog_state_, *frontend_, texte_);
+    commands_->project_replaced = [this](bool opened) { after_project_replaced(opened); };
+    commands_->project_saved = [this] {
+        show_project_name();
+        ts_1_Click();
+    };
+    player_ = new SoundPlayer(this);
+    connect_actions();
+
+    // F11 and F12 reach the window whichever control has the focus.
+    qApp->installEventFilter(this);
+}
+
+MainWindow::~MainWindow() {
+    qApp->removeEventFilter(this);
+}
+
+Frontend& MainWindow::frontend() {
+    return *frontend_;
+}
+
+void MainWindow::build_ui() {
+    menus_ = new MainMenus(menuBar(), this);
+
+    auto* central = new QWidget(this);
+    setCentralWidget(central);
+    auto* layout = new QVBoxLayout(central);
+    layout->setContentsMargins(8, 6, 8, 8);
+    layout->setSpacing(6);
+
+    ts_1_ = new QTabBar(central);
+    ts_1_->setObjectName("ts_1");
+    ts_1_->setExpanding(false);
+    ts_1_->setDrawBase(false);
+    for (int i = 0; i < 5; ++i)
+        ts_1_->addTab(QString());
+    auto* page_frame = new QFrame(central);
+    page_frame->setFrameShape(QFrame::StyledPanel);
+    auto* page_layout = new QVBoxLayout(page_frame);
+    page_layout->setContentsMargins(2, 2, 2, 2);
+    pages_ = new QStackedWidget(page_frame);
+    page_layout->addWidget(pages_);
+    layout->addWidget(ts_1_);
+    layout->addSpacing(-6);
+    layout->addWidget(page_frame, 1);
+
+    sound_page_ = new SoundPage(texte_, pages_);
+    pages_->addWidget(sound_page_);
+
+    konfig_page_ = new QWidget(pages_);
+    konfig_page_->setObjectName("pic_konfig_1");
+    auto* konfig_layout = new QVBoxLayout(konfig_page_);
+    konfig_layout->setContentsMargins(4, 8, 4, 4);
+    ts_konfig_ = new QTabWidget(konfig_page_);
+    ts_konfig_->setObjectName("ts_konfig");
+    for (int i = 0; i < 6; ++i) {
+        auto* tab = new QWidget(ts_konfig_);
+        tab->setObjectName(QStringLiteral("ts_konfig_page(%1)").arg(i + 1));
+        ts_konfig_->addTab(tab, QString());
+    }
+    konfig_layout->addWidget(ts_konfig_);
+    pages_->addWidget(konfig_page_);
+
+    auto* bottom = new QHBoxLayout;
+    status_ = new StatusFrame(central);
+    bottom->addWidget(status_, 1);
+    auto* right = new QVBoxLayout;
+    gauge_ = new MemoryGaugeFrame(central);
+    right->addWidget(gauge_);
+    cmd_daten_ = new QPushButton(central);
+    cmd_daten_->setObjectName("cmd_daten_uebertragen");
+    cmd_konfig_ = new QPushButton(central);
+    cmd_konfig_->setObjectName("cmd_konfiguration_uebertragen");
+    right->addWidget(cmd_daten_);
+    right->addWidget(cmd_konfig_);
+    right->addStretch(1);
+    bottom->addLayout(right);
+    layout->addLayout(bottom);
+
+    QList<QWidget*> locked = {cmd_daten_, cmd_konfig_, ts_1_, ts_konfig_};
+    for (int r = 0; r < PageRows::row_count; ++r) {
+        SoundRow* row = sound_page_->row(r);
+        locked << row->open << row->remove << row->play;
+    }
+    busy_.set_controls(menus_, locked);
+
+    setWindowTitle(version_string());
+    retranslate();
+}
+
+void MainWindow::connect_actions() {
+    connect(menus_->datei_neu, &QAction::triggered, this, &MainWindow::mnu_datei_neu_Click);
+    connect(menus_->datei_oeffnen, &QAction::triggered, this, &MainWindow::mnu_datei_oeffnen_Click);
+    connect(menus_->datei_speichern, &QAction::triggered, this,
+            &MainWindow::mnu_datei_speichern_Click);
+    connect(menus_->datei_speichernunter, &QAction::triggered, this,
+            &MainWindow::mnu_datei_speichernunter_Click);
+    connect(menus_->datei_beenden, &QAction::triggered, this, &QWidget::close);
+    connect(menus_->datei_firmwareupdate, &QAction::triggered, this,
+            [this] { firmware_update(QString()); });
+    connect(menus_->schnittstelle_suchen, &QAction::triggered, this,
+            &MainWindow::mnu_schnittstelle_suchen_Click);
+    for (int i = 0; i < 3; ++i)
+        connect(menus_->sprache_nr[i], &QAction::triggered, this, [this, i] { apply_language(i); });
+    auto hook = [this](QAction* action, std::function<void()> WindowHooks::*member) {
+        connect(action, &QAction::triggered, this, [this, member] {
+            if (hooks_.*member)
+                (hooks_.*member)();
+        });
+    };
+    hook(menus_->hilfe_diagnose, &WindowHooks::open_diagnostics);
+    hook(menus_->hilfe_info, &WindowHooks::open_about);
+    hook(menus_->hilfe_bedienungsanleitung, &WindowHooks::open_manual);
+    hook(menus_->datei_klang_depot, &WindowHooks::open_klang_depot);
+    const std::array<QAction*, 3> downloads = {
+        menus_->datei_firmware_laden, menus_->datei_sounds_laden, menus_->datei_tonlotse_laden};
+    for (int i = 0; i < 3; ++i)
+        connect(downloads[i], &QAction::triggered, this, [this, i] {
+            if (hooks_.open_download)
+                hooks_.open_download(i);
+        });
+
+    connect(cmd_daten_, &QPushButton::clicked, this, &MainWindow::cmd_daten_uebertragen_Click);
+    connect(cmd_konfig_, &QPushButton::clicked, this,
+            &MainWindow::cmd_konfiguration_uebertragen_Click);
+    connect(ts_1_, &QTabBar::currentChanged, this, [this] { ts_1_Click(); });
+    connect(ts_konfig_, &QTabWidget::currentChanged, this, [this] { redraw_column_headings(); });
+    connect(sound_page_, &SoundPage::scrolled, this, [this] { ts_1_Click(); });
+
+    for (int r = 0; r < PageRows::row_count; ++r) {
+        SoundRow* row = sound_page_->row(r);
+        connect(row, &SoundRow::open_clicked, this, &MainWindow::row_open);
+        connect(row, &SoundRow::delete_clicked, this, &MainWindow::row_delete);
+        connect(row, &SoundRow::play_clicked, this, &MainWindow::row_play);
+        connect(row, &SoundRow::filename_changed, this, &MainWindow::row_filename_changed);
+        connect(row, &SoundRow::filename_edited, this, &MainWindow::row_filename_edited);
+        connect(row, &SoundRow::mode_toggled, this, &MainWindow::row_mode);
+        connect(row, &SoundRow::output_toggled, this, &MainWindow::row_output);
+    }
+}
+
+int MainWindow::sound_page_index() const {
+    return ts_1_->currentIndex() + 1;
+}
+
+void MainWindow::retranslate() {
+    menus_->retranslate(texte_);
+    menus_->check_language(texte_.sprache());
+    for (int i = 0; i < 5; ++i)
+        ts_1_->setTabText(i, texte_[19 + i]);
+    for (int i = 0; i < 6; ++i)
+        ts_konfig_->setTabText(i, texte_[24 + i]);
+    status_->setTitle(texte_[30]);
+    gauge_->setTitle(texte_[31]);
+    cmd_daten_->setText(texte_[43]);
+    cmd_konfig_->setText(texte_[44]);
+    sound_page_->retranslate();
+}
+
+void MainWindow::apply_language(int sprache) {
+    texte_.apply_language(sprache);
+    retranslate();
+    ts_1_Click();
+    emit language_applied();
+}
+
+void MainWindow::ts_1_Click() {
+    const int page = sound_page_index();
+    if (page == 5) {
+        pages_->setCurrentWidget(konfig_page_);
+        redraw_column_headings();
+        emit konfig_page_shown();
+        return;
+    }
+    pages_->setCurrentWidget(sound_page_);
+    sound_page_->fill(page, project_);
+    for (int r = 0; r < PageRows::row_count; ++r)
+        filled_names_[r] = project_.slot(sound_page_->rows().slot[r]).filename;
+}
+
+void MainWindow::refresh_sound_page() {
+    ts_1_Click();
+}
+
+void MainWindow::redraw_column_headings() {
+    const int page = sound_page_index();
+    sound_page_->headings()->redraw(texte_, page <= 4, page == 2 || page == 3);
+}
+
+void MainWindow::show_speicherbelegung(const MemoryGauge& gauge) {
+    gauge_->show_gauge(gauge);
+}
+
+QChar MainWindow::decimal_separator() const {
+    const QString point = QLocale().decimalPoint();
+    return point.isEmpty() ? QLatin1Char(',') : point.at(0);
+}
+
+bool MainWindow::analyse_sounds() {
+    AnalysisContext ctx{*frontend_, texte_, busy_, decimal_separator(), this, nullptr};
+    return ::analyse_sounds(project_, ctx);
+}
+
+void MainWindow::status_konfiguration_changed() {
+    if (project_.sounddaten_changed)
+        return;
+    frontend_->set_status(texte_[233] + texte_[234] + texte_[235] + texte_[236]);
+}
+
+void MainWindow::mark_sounddaten_changed() {
+    frontend_->set_status(texte_[230] + texte_[231] + texte_[232]);
+    cmd_konfig_->setEnabled(false);
+    project_.sounddaten_changed = true;
+}
+
+void MainWindow::hidden_key(int key) {
+    // A second transfer must not start while one runs: the keys wait for the window.
+    if (busy_.is_busy())
+        return;
+    if (key == Qt::Key_F11) {
+        cmd_daten_uebertragen_Click();
+    } else if (key == Qt::Key_F12) {
+        link_->pruefmodus = true;
+        if (hooks_.open_diagnostics)
+            hooks_.open_diagnostics();
+    }
+}
+
+bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        auto* w = qobject_cast<QWidget*>(watched);
+        if ((key->key() == Qt::Key_F11 || key->key() == Qt::Key_F12) && w && w->window() == this &&
+            !key->isAutoRepeat()) {
+            hidden_key(key->key());
+            return true;
+        }
+    }
+    return QMainWindow::eventFilter(watched, event);
+}

@@ -1,0 +1,156 @@
+#pragma once
+
+#include "core/frontend.h"
+#include "core/project.h"
+#include "core/project_commands.h"
+#include "core/settings.h"
+#include "sound/flash_image.h"
+#include "sound/sound_analysis.h"
+#include "text/text_table.h"
+#include "ui/main/window_busy_state.h"
+#include "ui/main/window_hooks.h"
+
+#include <QMainWindow>
+#include <array>
+#include <memory>
+
+class DialogProvider;
+class MemoryGaugeFrame;
+class ModuleLink;
+class QPushButton;
+class QStackedWidget;
+class QTabBar;
+class QTabWidget;
+class QtFrontend;
+class SerialPort;
+class SoundPage;
+class SoundPlayer;
+class StatusFrame;
+struct MainMenus;
+
+struct MainWindowOptions {
+    // Where soundmodul.ini, fahrstufen.log and Firmware-Update.bin live (no trailing '/').
+    QString program_folder;
+    // Message boxes and file dialogs; null = the Qt dialogs.
+    DialogProvider* dialogs = nullptr;
+    // The port object; null = a QSerialPort.
+    SerialPort* port = nullptr;
+    // The ports the module search tries; empty = the system's serial ports.
+    QStringList candidate_ports;
+    bool use_system_ports = true;
+};
+
+// `frm_main`: owns the project, the link, the flash image and the texts, and shows them.
+class MainWindow : public QMainWindow, private SoundPageView {
+    Q_OBJECT
+public:
+    explicit MainWindow(const MainWindowOptions& options, QWidget* parent = nullptr);
+    ~MainWindow() override;
+
+    // The load step: settings, language, last or new project, the window shown, analysis,
+    // line settings and, unless the settings fix the port, the module search.
+    void start();
+
+    Project& project() { return project_; }
+    const TextTable& texte() const { return texte_; }
+    Frontend& frontend();
+    WindowBusyState& busy() { return busy_; }
+    ModuleLink& link() { return *link_; }
+    Settings& settings() { return settings_; }
+    ProjectCommands& commands() { return *commands_; }
+    WindowHooks& hooks() { return hooks_; }
+    FlashImage& flash_image() { return *image_; }
+    ConfigBlock& config_block() { return block_; }
+    SoundPage* sound_page() const { return sound_page_; }
+
+    // `pic_konfig_1` and its tab strip `ts_konfig`: the configuration pages go in here.
+    QWidget* konfig_page() const { return konfig_page_; }
+    QTabWidget* konfig_tabs() const { return ts_konfig_; }
+
+    // Selected tab of `ts_1`, 1..5.
+    int sound_page_index() const;
+
+    // --- Handlers that other parts call -------------------------------------------------
+    void ts_1_Click();                   // refreshes the page that is shown
+    void apply_language(int sprache);    // mnu_sprache_nr(sprache)
+    void status_konfiguration_changed(); // the configuration must be uploaded again
+    void mark_sounddaten_changed();      // the sounds must be uploaded again
+    bool analyse_sounds();
+    void mnu_schnittstelle_suchen_Click();
+    void cmd_daten_uebertragen_Click();
+    void cmd_konfiguration_uebertragen_Click();
+    void firmware_update(const QString& path);
+    void mnu_datei_neu_Click();
+    void mnu_datei_oeffnen_Click();
+    void mnu_datei_speichern_Click();
+    void mnu_datei_speichernunter_Click();
+    void redraw_column_headings();
+
+    // The F11/F12 keys as the window handles them (tests press them through here too).
+    void hidden_key(int key);
+
+signals:
+    // The texts of a new language are in the table: captions built elsewhere follow.
+    void language_applied();
+    // A new or opened project replaced the one shown: controls bound to it refresh.
+    void project_replaced();
+    // The configuration tab was selected (or re-selected) in `ts_1`.
+    void konfig_page_shown();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    // SoundPageView
+    void show_speicherbelegung(const MemoryGauge& gauge) override;
+    void refresh_sound_page() override;
+
+    void build_ui();
+    void connect_actions();
+    void retranslate();
+    void clear_slots();
+    void write_settings_file();
+    void show_project_name();
+    void after_project_replaced(bool opened);
+    QChar decimal_separator() const;
+
+    // Slot rows
+    void row_open(int r);
+    void row_delete(int r);
+    void row_play(int r);
+    void row_filename_changed(int r, const QString& text);
+    void row_filename_edited(int r);
+    void row_mode(int r, int mode);
+    void row_output(int r, int output, bool on);
+    QString row_path(const QString& text) const;
+
+    MainWindowOptions options_;
+    TextTable texte_;
+    Project project_;
+    Settings settings_;
+    WindowHooks hooks_;
+    WindowBusyState busy_;
+    std::unique_ptr<DialogProvider> own_dialogs_;
+    std::unique_ptr<QtFrontend> frontend_;
+    std::unique_ptr<SerialPort> own_port_;
+    std::unique_ptr<ModuleLink> link_;
+    std::unique_ptr<FlashImage> image_;
+    ConfigBlock block_;
+    SoundPlayer* player_ = nullptr;
+    FileDialogState dialog_state_;
+    std::unique_ptr<ProjectCommands> commands_;
+    std::array<QString, 16> filled_names_;
+
+    MainMenus* menus_ = nullptr;
+    QTabBar* ts_1_ = nullptr;
+    QStackedWidget* pages_ = nullptr;
+    SoundPage* sound_page_ = nullptr;
+    QWidget* konfig_page_ = nullptr;
+    QTabWidget* ts_konfig_ = nullptr;
+    StatusFrame* status_ = nullptr;
+    MemoryGaugeFrame* gauge_ = nullptr;
+    QPushButton* cmd_daten_ = nullptr;
+    QPushButton* cmd_konfig_ = nullptr;
+    bool started_ = false;
+};

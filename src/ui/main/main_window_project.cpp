@@ -1,0 +1,131 @@
+// Start-up, shutdown and the project commands of the main window.
+#include "ui/main/main_window.h"
+
+#include "core/program_version.h"
+#include "link/module_link.h"
+#include "ui/main/qt_frontend.h"
+#include "ui/main/sound_page.h"
+#include "ui/main/sound_player.h"
+#include "ui/main/status_frame.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QFileInfo>
+#include <QLabel>
+#include <QPushButton>
+#include <QScreen>
+#include <QTabBar>
+#include <QTabWidget>
+
+namespace {
+
+// 200 twips at the usual 15 twips per pixel.
+constexpr int above_centre_px = 13;
+
+} // namespace
+
+void MainWindow::start() {
+    if (started_)
+        return;
+    started_ = true;
+    setWindowTitle(version_string());
+    status_->set_status(QString());
+    sound_page_->ausgeloest()->clear();
+    status_->hide_progress();
+
+    settings_ = read_settings(settings_read_path(options_.program_folder), options_.program_folder);
+    apply_language(settings_.sprache);
+    clear_slots();
+    ts_1_->setCurrentIndex(0);
+
+    const QString last = settings_.projektdatei;
+    project_.projekt_changed = false;
+    // A last project that is gone, or that the reader refuses, gives a new project.
+    if (last.isEmpty() || !QFileInfo(last).isFile() || !commands_->read_project(last))
+        commands_->new_project();
+
+    adjustSize();
+    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+        const QRect area = screen->availableGeometry();
+        const QSize size = frameGeometry().size();
+        move(area.x() + (area.width() - size.width()) / 2,
+             area.y() + std::max(0, (area.height() - size.height()) / 2 - above_centre_px));
+    }
+    show();
+    QApplication::processEvents();
+
+    ts_konfig_->setCurrentIndex(0);
+    redraw_column_headings();
+    analyse_sounds();
+    link_->Comm1.set_settings(QString::fromLatin1(ModuleLink::line_settings));
+    link_->apply_port_settings(settings_.module_port, settings_.device);
+    if (link_->module_port == 0)
+        mnu_schnittstelle_suchen_Click();
+    project_.projekt_changed = false;
+}
+
+void MainWindow::clear_slots() {
+    for (int n = 1; n <= Project::slot_count; ++n) {
+        SoundSlot& slot = project_.slot(n);
+        slot.beschreibung.clear();
+        slot.filename.clear();
+        slot.clear_analysis();
+        slot.mode = 0;
+    }
+}
+
+void MainWindow::show_project_name() {
+    setWindowTitle(window_caption(project_));
+    sound_page_->set_projektordner(project_.projektordner);
+}
+
+void MainWindow::after_project_replaced(bool) {
+    show_project_name();
+    // The gauge and the rows then show the new project at once, also after a new one.
+    analyse_sounds();
+    ts_1_Click();
+    cmd_konfig_->setEnabled(true);
+    emit project_replaced();
+}
+
+void MainWindow::mnu_datei_neu_Click() {
+    commands_->new_project();
+}
+
+void MainWindow::mnu_datei_oeffnen_Click() {
+    commands_->open_project();
+}
+
+void MainWindow::mnu_datei_speichern_Click() {
+    commands_->save();
+}
+
+void MainWindow::mnu_datei_speichernunter_Click() {
+    commands_->save_as();
+}
+
+void MainWindow::write_settings_file() {
+    settings_.projektdatei = project_.projektdatei;
+    settings_.sprache = texte_.sprache();
+    write_settings(settings_, settings_write_path(options_.program_folder));
+}
+
+void MainWindow::closeEvent(QCloseEvent* event) {
+    // Closing in the middle of a transfer would pull the window from under it; a sound that
+    // plays is stopped and the window closes on the next request.
+    if (busy_.is_busy()) {
+        if (player_->playing())
+            player_->stop();
+        event->ignore();
+        return;
+    }
+    if (!commands_->ask_to_save()) {
+        event->ignore();
+        return;
+    }
+    write_settings_file();
+    player_->stop();
+    if (hooks_.close_secondary_windows)
+        hooks_.close_secondary_windows();
+    event->accept();
+}

@@ -1,0 +1,120 @@
+// The actions of the sound rows: choose, remove and play a recording, the file field, the
+// play modes and the outputs.
+#include "ui/main/main_window.h"
+
+#include "core/path_helpers.h"
+#include "ui/main/qt_frontend.h"
+#include "ui/main/sound_page.h"
+#include "ui/main/sound_player.h"
+#include "ui/main/sound_row.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLocale>
+
+namespace {
+
+// "/" starts a path of ours; ":\" marks one written on Windows, kept as it stands.
+bool is_absolute_path(const QString& text) {
+    return text.startsWith(QLatin1Char('/')) || text.indexOf(QLatin1String(":\\"), 1) >= 1;
+}
+
+const QString hidden_word = QStringLiteral("kiwi");
+
+} // namespace
+
+QString MainWindow::row_path(const QString& text) const {
+    if (text.isEmpty() || is_absolute_path(text))
+        return text;
+    return project_.projektordner + text;
+}
+
+void MainWindow::row_open(int r) {
+    FileDialogRequest request;
+    request.initial_folder = settings_.pfad_sound;
+    request.default_extension = QStringLiteral("wav");
+    request.filter = texte_[281];
+    const QString chosen = frontend_->choose_open_file(request);
+    if (chosen.isEmpty())
+        return;
+    const int slot = sound_page_->rows().slot[r];
+    project_.slot(slot).filename = QFileInfo(chosen).absoluteFilePath();
+    const QString folder = QFileInfo(chosen).absolutePath();
+    settings_.pfad_sound = folder;
+    dialog_state_.current_folder = folder;
+    analyse_sounds();
+    ts_1_Click();
+    mark_sounddaten_changed();
+    project_.projekt_changed = true;
+}
+
+void MainWindow::row_delete(int r) {
+    SoundRow* row = sound_page_->row(r);
+    row->filename->clear();
+    const QLocale locale;
+    row->laenge->setText(QStringLiteral("0") + decimal_separator() + QStringLiteral("000s"));
+    row->samplerate->setText(QStringLiteral("0kHz"));
+    row->mem->setText(locale.toString(0.0, 'f', 1) + '%');
+    analyse_sounds();
+    ts_1_Click();
+    mark_sounddaten_changed();
+    project_.projekt_changed = true;
+}
+
+void MainWindow::row_play(int r) {
+    const QString text = sound_page_->row(r)->filename->text();
+    if (text.isEmpty())
+        return;
+    busy_.enter_busy();
+    player_->play_and_wait(row_path(text));
+    busy_.leave_busy();
+}
+
+void MainWindow::row_filename_changed(int r, const QString& text) {
+    if (sound_page_->filling())
+        return;
+    if (r == 0 && text == hidden_word) {
+        sound_page_->row(0)->filename->clear();
+        if (hooks_.open_debugger)
+            hooks_.open_debugger();
+        return;
+    }
+    project_.slot(sound_page_->rows().slot[r]).filename = row_path(text);
+}
+
+// A name typed by hand counts once the field is left: checked, shown and marked like a
+// chosen file, so that neither the upload nor the save question misses it.
+void MainWindow::row_filename_edited(int r) {
+    const int slot = sound_page_->rows().slot[r];
+    if (slot == 0 || project_.slot(slot).filename == filled_names_[r])
+        return;
+    analyse_sounds();
+    ts_1_Click();
+    mark_sounddaten_changed();
+    project_.projekt_changed = true;
+}
+
+void MainWindow::row_mode(int r, int mode) {
+    const int slot = sound_page_->rows().slot[r];
+    if (slot == 0)
+        return;
+    project_.slot(slot).mode = static_cast<qint16>(mode);
+    if (sound_page_->filling())
+        return;
+    status_konfiguration_changed();
+    project_.projekt_changed = true;
+}
+
+void MainWindow::row_output(int r, int output, bool on) {
+    const int slot = sound_page_->rows().slot[r];
+    if (slot == 0)
+        return;
+    qint16& mask = project_.slot(slot).ausgang;
+    mask = static_cast<qint16>(on ? mask | (1 << output) : mask & ~(1 << output));
+    if (sound_page_->filling())
+        return;
+    status_konfiguration_changed();
+    project_.projekt_changed = true;
+}

@@ -1,0 +1,63 @@
+#pragma once
+
+#include "ui/main/help_line.h"
+#include "ui/main/sound_page_rows.h"
+
+#include <QWidget>
+#include <array>
+
+class ColumnHeadings;
+class Project;
+class QLabel;
+class QScrollBar;
+class SoundRow;
+class TextTable;
+
+// `pic_sounds`: the page of 16 slot rows shared by the four sound tabs, with the help line
+// `lab_ausgeloest`, the project folder, the column headings and page 1's scroll bar.
+class SoundPage : public QWidget {
+    Q_OBJECT
+public:
+    SoundPage(const TextTable& texte, QWidget* parent = nullptr);
+
+    SoundRow* row(int r) const { return rows_[r]; }
+    QScrollBar* scroll() const { return scroll_; }
+    ColumnHeadings* headings() const { return headings_; }
+    QLabel* ausgeloest() const { return ausgeloest_; }
+    QLabel* projekt() const { return projekt_; }
+
+    // Page fill of tab `page` (1..4) from the project; the rows' own events see filling().
+    void fill(int page, const Project& project);
+    bool filling() const { return filling_; }
+    int page() const { return page_; }
+    const PageRows& rows() const { return rows_shown_; }
+
+    // Shows the project folder behind "Projektordner:".
+    void set_projektordner(const QString& folder);
+
+    // Captions of the current language: Label5, tool tips, the width of the label column.
+    void retranslate();
+
+    // The help line for a control of row r (also what moving the mouse over it shows).
+    QString help_for(RowControl control, int row, int index) const;
+
+signals:
+    void scrolled();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void watch(QWidget* w, RowControl control, int row, int index);
+
+    const TextTable& texte_;
+    std::array<SoundRow*, PageRows::row_count> rows_{};
+    QScrollBar* scroll_ = nullptr;
+    ColumnHeadings* headings_ = nullptr;
+    QLabel* ausgeloest_ = nullptr;
+    QLabel* label5_ = nullptr;
+    QLabel* projekt_ = nullptr;
+    PageRows rows_shown_;
+    int page_ = 1;
+    bool filling_ = false;
+};

@@ -1,0 +1,136 @@
+#include "ui/main/sound_row.h"
+
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QStyle>
+#include <QToolButton>
+
+namespace {
+
+QString indexed(const char* name, int index) {
+    return QStringLiteral("%1(%2)").arg(QLatin1String(name)).arg(index);
+}
+
+// Hidden controls keep their room, so the columns stay under their headings.
+void keep_room(QWidget* w) {
+    QSizePolicy policy = w->sizePolicy();
+    policy.setRetainSizeWhenHidden(true);
+    w->setSizePolicy(policy);
+}
+
+constexpr int indicator_column = 18;
+constexpr int gap = 8;
+constexpr int rate_width = 44;
+constexpr int length_width = 56;
+constexpr int share_width = 44;
+constexpr int value_gap = 4;
+
+} // namespace
+
+SoundRow::SoundRow(int row, QWidget* parent) : QWidget(parent), row_(row) {
+    setObjectName(indexed("pic_sound", row));
+    auto* layout = new QHBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+
+    beschreibung = new QLabel(this);
+    beschreibung->setObjectName(indexed("lab_beschreibung", row));
+    layout->addWidget(beschreibung);
+
+    filename = new QLineEdit(this);
+    filename->setObjectName(indexed("txt_filename", row));
+    filename->setMinimumWidth(180);
+    layout->addWidget(filename, 1);
+    layout->addSpacing(4);
+
+    auto tool = [&](const char* name, QStyle::StandardPixmap icon) {
+        auto* b = new QToolButton(this);
+        b->setObjectName(indexed(name, row));
+        b->setIcon(style()->standardIcon(icon));
+        b->setAutoRaise(false);
+        b->setFixedSize(22, 20);
+        b->setFocusPolicy(Qt::TabFocus);
+        layout->addWidget(b);
+        return b;
+    };
+    open = tool("cmd_open", QStyle::SP_DirOpenIcon);
+    remove = tool("cmd_delete", QStyle::SP_DialogDiscardButton);
+    play = tool("cmd_play", QStyle::SP_MediaPlay);
+    layout->addSpacing(gap);
+
+    modes_ = new QButtonGroup(this);
+    for (int m = 0; m < 4; ++m) {
+        auto* option = new QRadioButton(this);
+        option->setObjectName(QStringLiteral("opt_mode%1(%2)").arg(m + 1).arg(row));
+        option->setFixedWidth(indicator_column);
+        keep_room(option);
+        modes_->addButton(option, m);
+        mode[m] = option;
+        layout->addWidget(option);
+    }
+    layout->addSpacing(gap);
+    for (int k = 0; k < 7; ++k) {
+        auto* box = new QCheckBox(this);
+        box->setObjectName(QStringLiteral("chk_ausgang%1(%2)").arg(k + 1).arg(row));
+        box->setFixedWidth(indicator_column);
+        ausgang[k] = box;
+        layout->addWidget(box);
+        connect(box, &QCheckBox::toggled, this,
+                [this, k](bool on) { emit output_toggled(row_, k, on); });
+    }
+    layout->addSpacing(gap);
+
+    auto value = [&](const char* name, int width) {
+        auto* l = new QLabel(this);
+        l->setObjectName(indexed(name, row));
+        l->setFixedWidth(width);
+        l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        layout->addWidget(l);
+        return l;
+    };
+    samplerate = value("lab_samplerate", rate_width);
+    layout->addSpacing(value_gap);
+    laenge = value("lab_laenge", length_width);
+    layout->addSpacing(value_gap);
+    mem = value("lab_mem", share_width);
+    layout->addSpacing(value_gap);
+
+    connect(open, &QToolButton::clicked, this, [this] { emit open_clicked(row_); });
+    connect(remove, &QToolButton::clicked, this, [this] { emit delete_clicked(row_); });
+    connect(play, &QToolButton::clicked, this, [this] { emit play_clicked(row_); });
+    connect(filename, &QLineEdit::textChanged, this,
+            [this](const QString& text) { emit filename_changed(row_, text); });
+    connect(filename, &QLineEdit::editingFinished, this, [this] { emit filename_edited(row_); });
+    connect(modes_, &QButtonGroup::idToggled, this, [this](int id, bool on) {
+        if (on)
+            emit mode_toggled(row_, id);
+    });
+}
+
+int SoundRow::heading_part_width() {
+    return 11 * indicator_column + 2 * gap + rate_width + length_width + share_width +
+           3 * value_gap;
+}
+
+void SoundRow::set_label_width(int width) {
+    beschreibung->setFixedWidth(width);
+}
+
+void SoundRow::set_play_modes_visible(bool visible) {
+    for (auto* option : mode)
+        option->setVisible(visible);
+}
+
+void SoundRow::set_mode(int m) {
+    if (m >= 0 && m < 4)
+        mode[m]->setChecked(true);
+}
+
+void SoundRow::set_outputs(int mask) {
+    for (int k = 0; k < 7; ++k)
+        ausgang[k]->setChecked((mask >> k) & 1);
+}

@@ -1,0 +1,52 @@
+#pragma once
+
+#include <QWidget>
+#include <array>
+
+class QButtonGroup;
+class QCheckBox;
+class QLabel;
+class QLineEdit;
+class QRadioButton;
+class QToolButton;
+
+// One row `pic_sound(r)` of the sound page: the controls of one slot.
+class SoundRow : public QWidget {
+    Q_OBJECT
+public:
+    SoundRow(int row, QWidget* parent = nullptr);
+
+    int row() const { return row_; }
+
+    // Width of the columns from the play modes to the right end, which the headings head.
+    static int heading_part_width();
+
+    QLabel* beschreibung = nullptr;
+    QLineEdit* filename = nullptr;
+    QToolButton* open = nullptr;
+    QToolButton* remove = nullptr;
+    QToolButton* play = nullptr;
+    std::array<QRadioButton*, 4> mode{};
+    std::array<QCheckBox*, 7> ausgang{};
+    QLabel* samplerate = nullptr;
+    QLabel* laenge = nullptr;
+    QLabel* mem = nullptr;
+
+    void set_label_width(int width);
+    void set_play_modes_visible(bool visible);
+    void set_mode(int mode);
+    void set_outputs(int mask);
+
+signals:
+    void open_clicked(int row);
+    void delete_clicked(int row);
+    void play_clicked(int row);
+    void filename_changed(int row, const QString& text);
+    void filename_edited(int row);
+    void mode_toggled(int row, int mode);              // mode 0..3 chosen
+    void output_toggled(int row, int output, bool on); // output 0..6
+
+private:
+    int row_;
+    QButtonGroup* modes_ = nullptr;
+};

@@ -1,0 +1,52 @@
+#include "ui/main/status_frame.h"
+
+#include <QLabel>
+#include <QProgressBar>
+#include <QVBoxLayout>
+
+StatusFrame::StatusFrame(QWidget* parent) : QGroupBox(parent) {
+    setObjectName("fra_status");
+    status_ = new QLabel(this);
+    status_->setObjectName("lab_status");
+    status_->setWordWrap(true);
+    status_->setTextFormat(Qt::PlainText);
+    status_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    status_->setMinimumHeight(status_->fontMetrics().lineSpacing() * 3);
+    status_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    uebertragung_ = new QLabel(this);
+    uebertragung_->setObjectName("lab_uebertragung");
+    uebertragung_->setAlignment(Qt::AlignCenter);
+    bar_ = new QProgressBar(this);
+    bar_->setObjectName("bar_uebertragung");
+    bar_->setTextVisible(false);
+    for (QWidget* w : {static_cast<QWidget*>(uebertragung_), static_cast<QWidget*>(bar_)}) {
+        QSizePolicy keep = w->sizePolicy();
+        keep.setRetainSizeWhenHidden(true);
+        w->setSizePolicy(keep);
+    }
+    auto* layout = new QVBoxLayout(this);
+    layout->setSpacing(2);
+    layout->addWidget(status_, 1);
+    layout->addWidget(uebertragung_);
+    layout->addWidget(bar_);
+    hide_progress();
+}
+
+void StatusFrame::set_status(const QString& text) {
+    QString shown = text;
+    shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    status_->setText(shown);
+}
+
+void StatusFrame::show_progress(const QString& caption, int value, int maximum) {
+    uebertragung_->setText(caption);
+    bar_->setRange(0, std::max(maximum, 1));
+    bar_->setValue(std::clamp(value, 0, std::max(maximum, 1)));
+    uebertragung_->show();
+    bar_->show();
+}
+
+void StatusFrame::hide_progress() {
+    uebertragung_->hide();
+    bar_->hide();
+}
