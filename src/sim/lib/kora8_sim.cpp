@@ -157,7 +157,9 @@ void Kora8Sim::on_readable() {
         if (n <= 0)
             break;
         const qint64 now = now_ns();
-        rx_free_ns_ = std::max(rx_free_ns_, now) + byte_time_ns(n);
+        // The wire's clock runs behind by the time this process woke late to send its last
+        // reply: a client that answered that reply at once must not pay for the delay.
+        rx_free_ns_ = std::max(rx_free_ns_, now - send_lag_ns_) + byte_time_ns(n);
         arrival_ns_ = byte_rate_ > 0 ? rx_free_ns_ : now;
         parser_.append(buffer, n);
         take_items(false);
@@ -345,7 +347,8 @@ void Kora8Sim::schedule(const QByteArray& reply, qint64 work_ns) {
         due = std::max(due, tx_free_ns_) + byte_time_ns(reply.size());
         tx_free_ns_ = due;
     }
-    if (queue_.empty() && due <= now_ns()) {
+    if (const qint64 now = now_ns(); queue_.empty() && due <= now) {
+        send_lag_ns_ = now - due;
         send(reply);
         return;
     }
@@ -366,6 +369,7 @@ void Kora8Sim::pump() {
             close_line();
             return;
         }
+        send_lag_ns_ = now_ns() - next.due_ns;
         send(next.bytes);
     }
     if (queue_.empty() || timer_fd_ < 0)

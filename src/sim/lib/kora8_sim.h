@@ -163,8 +163,9 @@ private:
     int copies_ = 0;
 
     qint64 started_ns_ = 0;
-    qint64 arrival_ns_ = 0; // when the bytes read last have fully arrived
-    qint64 rx_free_ns_ = 0; // the receive wire is busy until then
+    qint64 arrival_ns_ = 0;  // when the bytes read last have fully arrived
+    qint64 rx_free_ns_ = 0;  // the receive wire is busy until then
+    qint64 send_lag_ns_ = 0; // how late the last paced reply went out
     qint64 tx_free_ns_ = 0;
     qint64 busy_until_ns_ = 0;
     std::deque<Scheduled> queue_;
