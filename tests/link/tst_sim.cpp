@@ -165,7 +165,7 @@ private Q_SLOTS:
     void faults();
     void a_fault_counts_only_its_command();
     void a_client_that_leaves_takes_its_half_frame_along();
-    void erase_time_and_identification_are_settable();
+    void timing_and_identification_are_settable();
     void diagnostics_values_pattern_and_script();
     void the_walk_passes_the_test_program();
     void a_blocking_client_is_served_from_the_thread();
@@ -416,7 +416,8 @@ void TstSim::a_client_that_leaves_takes_its_half_frame_along() {
     QCOMPARE(second.exchange(hex("AA01"), 14, 1.0).left(7), QByteArray("\x01KORA-8"));
 }
 
-void TstSim::erase_time_and_identification_are_settable() {
+// Only lower bounds: the module must not answer before the erase or the wire allows.
+void TstSim::timing_and_identification_are_settable() {
     Kora8Sim sim;
     sim.set_erase_time(0.3);
     sim.set_identification("OTHER DEVICE");
@@ -426,6 +427,12 @@ void TstSim::erase_time_and_identification_are_settable() {
     client.send(hex("AA03000000"));
     QVERIFY(client.receive(1, 0.15).isEmpty()); // still erasing
     QCOMPARE(client.receive(1, 2.0), hex("03"));
+
+    sim.set_byte_rate(2000); // a block of 1,000 bytes takes half a second on this wire
+    QCOMPARE(client.exchange(hex("AA0A00000003E7"), 1), hex("0A"));
+    client.send(QByteArray(1000, char(0x01)));
+    QVERIFY(client.receive(1, 0.3).isEmpty());
+    QCOMPARE(client.receive(1, 2.0), hex("E8")); // 1,000 mod 256
 }
 
 // The 0x11 reply: its length by request and firmware, the values set by name, the outputs
