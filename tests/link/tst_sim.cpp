@@ -385,6 +385,11 @@ void TstSim::faults() {
     QCOMPARE(sim.flash().at(0x10000) != 0xFF, carried_out);
     QCOMPARE(client.hung_up(), closed);
     QCOMPARE(!sim.is_open(), closed);
+    if (closed) { // plugged in again: a new device that answers
+        QVERIFY(sim.start());
+        Client again(sim.device_path());
+        QCOMPARE(again.exchange(hex("AA01"), 14).left(7), QByteArray("\x01KORA-8"));
+    }
 }
 
 // "erase:3" counts erases only; other frames between them do not move the count.

@@ -72,9 +72,11 @@ Kora8Sim::~Kora8Sim() {
 }
 
 bool Kora8Sim::start(QString* error) {
+    close_line(); // a second start plugs the module in again, on a new device
     if (!pty_.open(error))
         return false;
-    timer_fd_ = timerfd_create(CLOCK_MONOTONIC, TFD_NONBLOCK | TFD_CLOEXEC);
+    if (timer_fd_ < 0)
+        timer_fd_ = timerfd_create(CLOCK_MONOTONIC, TFD_NONBLOCK | TFD_CLOEXEC);
     if (timer_fd_ < 0) {
         if (error)
             *error = QStringLiteral("timerfd_create failed");
@@ -110,6 +112,7 @@ void Kora8Sim::close_line() {
     queue_.clear();
     outbox_.clear();
     parser_.reset();
+    block_fault_.reset();
     pty_.close();
     Q_EMIT line_closed();
 }

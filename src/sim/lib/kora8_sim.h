@@ -44,7 +44,9 @@ public:
     explicit Kora8Sim(QObject* parent = nullptr);
     ~Kora8Sim() override;
 
-    // Opens the pseudo-terminal; the module answers from then on.
+    // Opens the pseudo-terminal; the module answers from then on. Called again (after the
+    // line closed, say), it plugs the module in anew on a new device; flash, settings, the
+    // log and the fault counts stay.
     bool start(QString* error = nullptr);
     QString device_path() const { return pty_.slave_path(); }
     bool link_to(const QString& path, QString* error = nullptr);
