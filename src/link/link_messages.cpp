@@ -1,5 +1,6 @@
 #include "link/link_messages.h"
 
+#include "link/module_link.h"
 #include "text/text_table.h"
 
 #include <QLocale>
@@ -44,6 +45,14 @@ QString no_sounds_title(const TextTable& texte) {
 
 QString no_sounds(const TextTable& texte) {
     return texte[288];
+}
+
+QString not_identified(const TextTable& texte, const QByteArray& reply) {
+    if (reply.isEmpty())
+        return port_not_open(texte);
+    if (ModuleLink::is_timeout(reply))
+        return timeout(texte);
+    return wrong_character(texte);
 }
 
 QString searching(const TextTable& texte) {

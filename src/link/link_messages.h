@@ -15,6 +15,9 @@ QString error_title(const TextTable& texte);      // #289
 QString reconnect_status(const TextTable& texte); // #265, #290
 QString no_sounds_title(const TextTable& texte);  // #287
 QString no_sounds(const TextTable& texte);        // #288
+// Why an identification reply does not name the module: the port did not open (empty), the
+// reply timed out, or something else answered.
+QString not_identified(const TextTable& texte, const QByteArray& reply);
 
 QString searching(const TextTable& texte);                // #237
 QString searching_port(const TextTable& texte, int port); // #237 (Port p)

@@ -19,6 +19,7 @@ const QByteArray module_name = QByteArrayLiteral("KORA-8");
 
 // Asks the port numbered `p`; the reply when the module answers there.
 bool module_answers(ModuleLink& link, int p, QByteArray& reply) {
+    reply.clear();
     link.frontend().set_status(link_messages::searching_port(link.texte(), p));
     link.Comm1.set_port(link.port_device(p));
     if (link.Comm1.is_open())
@@ -52,7 +53,7 @@ int version_from_text(const QByteArray& version_text) {
     return 100 * (hundreds - '0') + 10 * (tens - '0') + (ones - '0');
 }
 
-void mnu_schnittstelle_suchen_Click(ModuleLink& link) {
+QByteArray mnu_schnittstelle_suchen_Click(ModuleLink& link) {
     link.firmware_version = 0;
     link.busy().enter_busy();
     link.frontend().set_status(link_messages::searching(link.texte()));
@@ -69,7 +70,7 @@ void mnu_schnittstelle_suchen_Click(ModuleLink& link) {
         link.frontend().set_status(link_messages::module_not_found(link.texte()));
         link.module_port = 0;
         link.busy().leave_busy();
-        return;
+        return reply;
     }
 
     const QByteArray version_bytes = reply.mid(version_text_position, version_text_length);
@@ -83,15 +84,16 @@ void mnu_schnittstelle_suchen_Click(ModuleLink& link) {
 
     link.firmware_version = version_from_text(version_bytes);
     if (link.firmware_version >= 130)
-        return;
+        return reply;
     const MsgAnswer answer =
         link.frontend().message(link_messages::firmware_offer_title(link.texte()),
                                 link_messages::firmware_offer(link.texte(), version_text),
                                 MsgIcon::Critical, MsgButtons::YesNo);
     if (answer != MsgAnswer::Yes)
-        return;
+        return reply;
     if (link.firmware_update)
         link.firmware_update(link.firmware_file.isEmpty() ? default_firmware_file()
                                                           : link.firmware_file);
     link.firmware_version = 130;
+    return reply;
 }

@@ -1,12 +1,132 @@
 #include "cli/lib/cli_context.h"
 
-// Not built yet.
-int cmd_search(CliContext&, const QStringList&) {
+#include "core/program_version.h"
+#include "link/candidate_ports.h"
+#include "link/config_upload.h"
+#include "link/link_messages.h"
+#include "link/module_link.h"
+#include "link/module_search.h"
+#include "link/project_upload_image.h"
+#include "link/qt_serial_port.h"
+#include "link/sound_upload.h"
+#include "sound/flash_image.h"
+
+#include <QLocale>
+#include <QTextStream>
+
+#include <memory>
+
+namespace {
+
+int link_usage(const char* line) {
+    QTextStream(stderr) << "usage: tonlotse-cli " << line << '\n';
     return ExitUsage;
 }
-int cmd_upload(CliContext&, const QStringList&) {
-    return ExitUsage;
+
+// "PROJECT.skp --port DEV" in either order; false when anything else is given.
+bool project_and_port(const QStringList& args, QString& project, QString& device) {
+    for (qsizetype i = 0; i < args.size(); ++i) {
+        if (args[i] == QLatin1String("--port") && i + 1 < args.size() && device.isEmpty())
+            device = args[++i];
+        else if (project.isEmpty() && !args[i].startsWith(QLatin1String("--")))
+            project = args[i];
+        else
+            return false;
+    }
+    return !project.isEmpty() && !device.isEmpty();
 }
-int cmd_config(CliContext&, const QStringList&) {
-    return ExitUsage;
+
+// The link of one command on a real (or pseudo-) terminal.
+struct CliLink {
+    explicit CliLink(CliContext& ctx) : link(port, ctx.frontend, ctx.busy, ctx.texte) {
+        port.set_settings(QString::fromLatin1(ModuleLink::line_settings));
+    }
+    QtSerialPort port;
+    ModuleLink link;
+};
+
+// What an upload command needs: the project, opened and analysed as the window opens it, and
+// the image the upload builds from it.
+struct UploadSource {
+    Project project;
+    std::unique_ptr<FlashImage> flash = std::make_unique<FlashImage>();
+    ConfigBlock block;
+    std::unique_ptr<ProjectUploadImage> image;
+};
+
+bool open_for_upload(CliContext& ctx, const QString& path, UploadSource& source) {
+    if (!cli_open_project(ctx, path, source.project))
+        return false;
+    const AnalysisContext analysis{ctx.frontend, ctx.texte, ctx.busy,
+                                   QLocale().decimalPoint().at(0)};
+    analyse_sounds(source.project, analysis);
+    FlashBuildOptions options;
+    options.programm_version = programm_version;
+    options.log_folder = default_log_folder();
+    source.image = std::make_unique<ProjectUploadImage>(source.project, *source.flash, source.block,
+                                                        analysis, options);
+    return true;
+}
+
+// The upload commands: the project, then the module on DEV identified as the search does
+// for that one port (its firmware offer answered No), then the transfer.
+template <typename Transfer>
+int run_upload(CliContext& ctx, const QStringList& args, const char* usage, Transfer transfer) {
+    QString path, device;
+    if (!project_and_port(args, path, device))
+        return link_usage(usage);
+    if (!cli_load_settings(ctx))
+        return ExitUsage;
+    UploadSource source;
+    if (!open_for_upload(ctx, path, source))
+        return ExitRefused;
+    // The search on DEV alone; a port that was named and does not answer as the module is a
+    // transfer error here, where the window's search would end quietly.
+    CliLink cli(ctx);
+    cli.link.candidates = QStringList{device};
+    const QByteArray reply = mnu_schnittstelle_suchen_Click(cli.link);
+    if (cli.link.module_port == 0) {
+        cli.link.report_transfer_error(link_messages::not_identified(ctx.texte, reply));
+        return ExitTransfer;
+    }
+    // Then the button as it stands: the refusal of a project without recordings, the transfer.
+    transfer(cli.link, *source.image);
+    if (cli.link.transfer_failed)
+        return ExitTransfer;
+    return source.image->used_bytes() == 0 ? ExitRefused : ExitOk;
+}
+
+} // namespace
+
+int cmd_upload(CliContext& ctx, const QStringList& args) {
+    return run_upload(ctx, args, "upload PROJECT.skp --port DEV",
+                      [](ModuleLink& link, UploadImage& image) {
+                          bool sounddaten_changed = true;
+                          cmd_daten_uebertragen_Click(link, image, sounddaten_changed);
+                      });
+}
+
+int cmd_config(CliContext& ctx, const QStringList& args) {
+    return run_upload(ctx, args, "config PROJECT.skp --port DEV",
+                      [](ModuleLink& link, UploadImage& image) {
+                          cmd_konfiguration_uebertragen_Click(link, image);
+                      });
+}
+
+int cmd_search(CliContext& ctx, const QStringList& args) {
+    if (!args.isEmpty())
+        return link_usage("search");
+    if (!cli_load_settings(ctx))
+        return ExitUsage;
+    CliLink cli(ctx);
+    cli.link.candidates = system_candidate_ports();
+    // A device fixed in the settings (a simulator's terminal, say) is a candidate too.
+    if (!ctx.settings.device.isEmpty())
+        candidate_number(cli.link.candidates, ctx.settings.device);
+    mnu_schnittstelle_suchen_Click(cli.link);
+    if (cli.link.module_port == 0)
+        return ExitTransfer;
+    QTextStream(stdout) << cli.link.port_device(cli.link.module_port) << '\t'
+                        << cli.link.firmware_version << '\n';
+    return ExitOk;
 }

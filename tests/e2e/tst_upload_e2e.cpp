@@ -1,0 +1,325 @@
+// tonlotse-cli upload, config and search against the kora8-sim program over its
+// pseudo-terminal, and the module search through QSerialPort against modules in-process.
+
+#include "core/new_project.h"
+#include "core/project.h"
+#include "core/project_file_writer.h"
+#include "link/module_link.h"
+#include "link/module_search.h"
+#include "link/qt_serial_port.h"
+#include "sim/lib/kora8_sim.h"
+#include "sound/test_wav.h"
+#include "support/fake_frontend.h"
+#include "text/text_table.h"
+
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+const QString bin_dir = QStringLiteral(TONLOTSE_BIN_DIR);
+constexpr int config_address = 0x3FE000;
+
+QByteArray read_all(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+struct CliRun {
+    int exit_code = -1;
+    QString out;
+    QString err;
+};
+
+// tonlotse-cli with a settings file of its own in `dir` (empty unless `settings` is given).
+CliRun run_cli(const QTemporaryDir& dir, const QStringList& args, const QByteArray& settings = {}) {
+    const QString path = dir.filePath(QStringLiteral("soundmodul.ini"));
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(settings) != settings.size())
+        return {};
+    file.close();
+    QProcess cli;
+    cli.start(bin_dir + QStringLiteral("/tonlotse-cli"),
+              QStringList{QStringLiteral("--settings"), path} + args);
+    if (!cli.waitForFinished(120000))
+        return {};
+    return {cli.exitStatus() == QProcess::NormalExit ? cli.exitCode() : -1,
+            QString::fromUtf8(cli.readAllStandardOutput()),
+            QString::fromUtf8(cli.readAllStandardError())};
+}
+
+// The kora8-sim program with a frame log and a flash dump in `dir`.
+class SimProcess {
+public:
+    SimProcess(const QTemporaryDir& dir, const QStringList& extra)
+        : log_(dir.filePath(QStringLiteral("frames.log"))),
+          dump_(dir.filePath(QStringLiteral("flash.bin"))) {
+        process_.start(bin_dir + QStringLiteral("/kora8-sim"),
+                       QStringList{QStringLiteral("--log"), log_, QStringLiteral("--dump"), dump_} +
+                           extra);
+        while (process_.state() != QProcess::NotRunning && !process_.canReadLine())
+            process_.waitForReadyRead(5000);
+        device_ = QString::fromLocal8Bit(process_.readLine()).trimmed();
+    }
+    ~SimProcess() { stop(); }
+
+    QString device() const { return device_; }
+    // Ends the program, which dumps its flash (a closed line has ended it already).
+    void stop() {
+        if (process_.state() != QProcess::NotRunning) {
+            process_.terminate();
+            if (!process_.waitForFinished(10000))
+                process_.kill();
+        }
+        process_.waitForFinished();
+    }
+    QStringList frames() const {
+        return QString::fromLatin1(read_all(log_)).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    }
+    QByteArray flash() const { return read_all(dump_); }
+
+private:
+    QProcess process_;
+    QString log_, dump_, device_;
+};
+
+// The frames with their data bytes cut off: "AA 05 3F E5 E4 1C +28", "block +1000".
+QStringList headers(const QStringList& frames) {
+    QStringList out;
+    for (const QString& line : frames) {
+        const QStringList bytes = line.split(QLatin1Char(' '));
+        qsizetype keep = bytes.size();
+        if (line.startsWith(QLatin1String("block:")))
+            keep = 1;
+        else if (line.startsWith(QLatin1String("AA 05 ")))
+            keep = 6;
+        QString head = bytes.mid(0, keep).join(QLatin1Char(' '));
+        if (bytes.size() > keep)
+            head += QStringLiteral(" +%1").arg(bytes.size() - keep);
+        out.append(head.replace(QLatin1String("block:"), QLatin1String("block")));
+    }
+    return out;
+}
+
+QString hex24(qint64 a) {
+    return QStringLiteral("%1 %2 %3")
+        .arg(a >> 16, 2, 16, QLatin1Char('0'))
+        .arg((a >> 8) & 0xFF, 2, 16, QLatin1Char('0'))
+        .arg(a & 0xFF, 2, 16, QLatin1Char('0'))
+        .toUpper();
+}
+
+QString count_byte(qint64 n) {
+    return QStringLiteral("%1").arg(n, 2, 16, QLatin1Char('0')).toUpper();
+}
+
+// What the module receives for `size` sound bytes, from the erase of sector 0 to the last
+// sound frame: blocks of 1,000 (new firmware) or write frames of 58 bytes.
+QStringList sound_frames(qint64 size, bool blocks) {
+    QStringList lines;
+    for (qint64 a = 0; a <= size; a += 65536)
+        lines.append(QStringLiteral("AA 03 ") + hex24(a));
+    const qint64 piece = blocks ? 1000 : 58;
+    for (qint64 off = 0; off < size; off += piece) {
+        const qint64 n = qMin(piece, size - off);
+        if (blocks) {
+            lines.append(
+                QStringLiteral("AA 0A %1 %2 %3")
+                    .arg(hex24(off), count_byte((n - 1) >> 8), count_byte((n - 1) & 0xFF)));
+            lines.append(QStringLiteral("block +%1").arg(n));
+        } else {
+            lines.append(QStringLiteral("AA 05 %1 %2 +%3").arg(hex24(off), count_byte(n)).arg(n));
+        }
+    }
+    return lines;
+}
+
+QStringList config_frames() {
+    QStringList lines{QStringLiteral("AA 03 3F E0 00")};
+    for (int off = 0; off < 1536; off += 58) {
+        const int n = qMin(58, 1536 - off);
+        lines.append(QStringLiteral("AA 05 %1 %2 +%3")
+                         .arg(hex24(config_address + off), count_byte(n))
+                         .arg(n));
+    }
+    return lines;
+}
+
+} // namespace
+
+class UploadE2eTest : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir dir_;
+    QString project_;
+    QByteArray sound_bin_;
+    QByteArray config_bin_;
+
+    // sound.bin and config.bin of `tonlotse-cli image` for a firmware version.
+    std::pair<QByteArray, QByteArray> image(int firmware) {
+        const QString out = dir_.filePath(QStringLiteral("image%1").arg(firmware));
+        const CliRun run =
+            run_cli(dir_, {QStringLiteral("image"), project_, out,
+                           QStringLiteral("--firmware-version"), QString::number(firmware)});
+        if (run.exit_code != 0)
+            qWarning() << run.err;
+        return {read_all(out + QStringLiteral("/sound.bin")),
+                read_all(out + QStringLiteral("/config.bin"))};
+    }
+
+private Q_SLOTS:
+    // One project for all: two recordings; its image as `tonlotse-cli image` writes it. The
+    // change points of the gears not in use already hold what every build writes into them,
+    // so that the second build of an upload (for the configuration) gives the same block.
+    void initTestCase() {
+        QVERIFY(dir_.isValid());
+        test_wav::write_mono(dir_.filePath(QStringLiteral("a.wav")), 2500, 22050);
+        test_wav::write_mono(dir_.filePath(QStringLiteral("b.wav")), 700, 11025);
+        Project p;
+        new_project(p);
+        p.slot(1).filename = dir_.filePath(QStringLiteral("a.wav"));
+        p.slot(40).filename = dir_.filePath(QStringLiteral("b.wav"));
+        for (int k = 1; k <= 4; ++k) {
+            p.set_txt_cv(225 + k, 255);
+            p.set_txt_cv(229 + k, 0);
+        }
+        FakeFrontend frontend;
+        TextTable texte;
+        project_ = dir_.filePath(QStringLiteral("p.skp"));
+        QVERIFY(write_project(p, project_, frontend, texte));
+        std::tie(sound_bin_, config_bin_) = image(130);
+        QVERIFY(sound_bin_.size() > 2000);
+        QCOMPARE(config_bin_.size(), 1536);
+    }
+
+    void upload_data() {
+        QTest::addColumn<int>("firmware");
+        QTest::newRow("V1.30") << 130;
+        QTest::newRow("V1.09") << 109;
+    }
+    void upload() {
+        QFETCH(int, firmware);
+        QTemporaryDir dir;
+        SimProcess sim(dir, {QStringLiteral("--firmware"), QString::number(firmware)});
+        QVERIFY(!sim.device().isEmpty());
+        const CliRun run = run_cli(
+            dir, {QStringLiteral("upload"), project_, QStringLiteral("--port"), sim.device()});
+        QVERIFY2(run.exit_code == 0, qPrintable(run.err));
+        QVERIFY(run.err.contains(QStringLiteral("Fertig")));
+        sim.stop();
+
+        const auto [sound_bin, config_bin] = image(firmware);
+        const QByteArray flash = sim.flash();
+        QCOMPARE(flash.left(sound_bin.size()), sound_bin);
+        QCOMPARE(flash.mid(config_address, 1536), config_bin);
+
+        const bool blocks = firmware >= 110;
+        const QStringList begin{QStringLiteral("AA 08 00")};
+        const QStringList end{QStringLiteral("AA 08 01")};
+        const QStringList expected =
+            QStringList{QStringLiteral("AA 01")} +
+            (blocks ? begin + sound_frames(sound_bin_.size(), true) + config_frames() + end
+                    : begin + sound_frames(sound_bin_.size(), false) + end + begin +
+                          config_frames() + end);
+        QCOMPARE(headers(sim.frames()), expected);
+    }
+
+    void configuration() {
+        QTemporaryDir dir;
+        SimProcess sim(dir, {});
+        QVERIFY(!sim.device().isEmpty());
+        const CliRun run = run_cli(
+            dir, {QStringLiteral("config"), project_, QStringLiteral("--port"), sim.device()});
+        QVERIFY2(run.exit_code == 0, qPrintable(run.err));
+        sim.stop();
+        QCOMPARE(sim.flash().mid(config_address, 1536), config_bin_);
+        QCOMPARE(headers(sim.frames()),
+                 (QStringList{"AA 01", "AA 08 00"} + config_frames() + QStringList{"AA 08 01"}));
+        QCOMPARE(sim.frames().at(sim.frames().size() - 2).left(17),
+                 QStringLiteral("AA 05 3F E5 E4 1C"));
+    }
+
+    // A fault at one exchange: one error report with its reason, exit 2, and the failing
+    // frame is the last the module receives. A closed line ends in the time-out path.
+    void faults_data() {
+        QTest::addColumn<int>("firmware");
+        QTest::addColumn<QString>("fault");
+        QTest::addColumn<QString>("reason");
+        QTest::addColumn<QString>("last_frame");
+        const QString timeout = QStringLiteral("Timeout");
+        const QString wrong = QStringLiteral("Falsches Zeichen empfangen");
+        QTest::newRow("identification silent") << 130 << "ident:1:silent" << timeout << "AA 01";
+        QTest::newRow("identification garbled") << 130 << "ident:1:checksum" << wrong << "AA 01";
+        QTest::newRow("begin wrong echo") << 130 << "begin:1:checksum" << wrong << "AA 08 00";
+        QTest::newRow("erase line closed") << 130 << "erase:1:close" << timeout << "AA 03 00 00 00";
+        QTest::newRow("announcement silent")
+            << 130 << "announce:2:silent" << timeout << "AA 0A 00 03 E8 03 E7";
+        QTest::newRow("block checksum") << 130 << "block:2:checksum"
+                                        << "Fehler in empfangener Checksumme"
+                                        << "block +1000";
+        QTest::newRow("configuration frame wrong")
+            << 130 << "write:3:echo" << wrong << "AA 05 3F E0 74 3A +58";
+        QTest::newRow("end silent") << 130 << "end:1:silent" << timeout << "AA 08 01";
+        QTest::newRow("old: frame line closed")
+            << 109 << "write:5:close" << timeout << "AA 05 00 00 E8 3A +58";
+    }
+    void faults() {
+        QFETCH(int, firmware);
+        QFETCH(QString, fault);
+        QFETCH(QString, reason);
+        QFETCH(QString, last_frame);
+        QTemporaryDir dir;
+        SimProcess sim(dir, {QStringLiteral("--firmware"), QString::number(firmware),
+                             QStringLiteral("--fault"), fault});
+        QVERIFY(!sim.device().isEmpty());
+        const CliRun run = run_cli(
+            dir, {QStringLiteral("upload"), project_, QStringLiteral("--port"), sim.device()});
+        QCOMPARE(run.exit_code, 2);
+        QCOMPARE(run.err.count(QStringLiteral("USB-Übertragungsfehler: ")), 1);
+        QVERIFY2(run.err.contains(QStringLiteral("Fehler bei Datenübertragung!\n\n") + reason),
+                 qPrintable(run.err));
+        sim.stop();
+        QCOMPARE(headers(sim.frames()).last(), last_frame);
+    }
+
+    void search_command_finds_the_device_of_the_settings() {
+        QTemporaryDir dir;
+        SimProcess sim(dir, {QStringLiteral("--firmware"), QStringLiteral("109")});
+        QVERIFY(!sim.device().isEmpty());
+        const CliRun run = run_cli(dir, {QStringLiteral("search")},
+                                   "[RS232]\r\nDEVICE=" + sim.device().toLocal8Bit() + "\r\n");
+        QCOMPARE(run.exit_code, 0);
+        QVERIFY(run.out.startsWith(sim.device() + QStringLiteral("\t109")));
+        // The firmware offer is answered No.
+        QVERIFY(run.err.contains(QStringLiteral("Soundmodul Firmware updaten: ")));
+    }
+
+    // Through QSerialPort: a device that answers something else, a device that does not
+    // exist, then the module; the search goes from the highest number down.
+    void search_through_qserialport() {
+        Kora8Sim module;
+        Kora8Sim other;
+        other.set_identification("OTHER DEVICE ");
+        QVERIFY(module.start());
+        QVERIFY(other.start());
+        QtSerialPort port;
+        port.set_settings(QString::fromLatin1(ModuleLink::line_settings));
+        FakeFrontend frontend;
+        BusyState busy;
+        TextTable texte;
+        ModuleLink link(port, frontend, busy, texte);
+        link.candidates = QStringList{module.device_path(), QStringLiteral("/dev/no-such-tty"),
+                                      other.device_path()};
+        mnu_schnittstelle_suchen_Click(link);
+        QCOMPARE(link.module_port, quint8(1));
+        QCOMPARE(link.firmware_version, 130);
+        QVERIFY(!port.is_open());
+        QCOMPARE(other.frame_lines(), QStringList{"AA 01"});
+        QCOMPARE(module.frame_lines(), QStringList{"AA 01"});
+    }
+};
+
+QTEST_GUILESS_MAIN(UploadE2eTest)
+#include "tst_upload_e2e.moc"
