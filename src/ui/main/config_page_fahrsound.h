@@ -1,0 +1,44 @@
+#pragma once
+
+#include "ui/main/config_page.h"
+#include "ui/main/config_widgets.h"
+
+#include <array>
+
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class StepChart;
+
+// Tab 6 "Fahrsound": the engine-sound options and the frame of gears, zero point and the
+// step chart.
+class ConfigPageFahrsound : public ConfigPage {
+    Q_OBJECT
+public:
+    ConfigPageFahrsound(ConfigContext& ctx, QWidget* parent);
+    void refresh() override;
+    void retranslate() override;
+
+    StepChart* chart() const { return chart_; }
+
+private:
+    QGroupBox* fahrsound_frame_;
+    QGroupBox* fahrstufen_frame_;
+    OptionGroup prop2_;
+    QCheckBox* richtung_;
+    QCheckBox* mittelwert_;
+    QCheckBox* schnell_;
+    QCheckBox* automatisch_;
+    std::array<QLabel*, 4> fahrsound_labels_{};
+    QLabel* ausschalten_;
+    QLabel* im_stand_;
+    QLabel* gaenge_vw_;
+    QLabel* gaenge_rw_;
+    QComboBox* fg_vw_;
+    QComboBox* fg_rw_;
+    QLabel* totbereich_;
+    QLabel* hysterese_;
+    QLabel* nullpunkt_;
+    StepChart* chart_;
+    QLabel* lab_fg_;
+};

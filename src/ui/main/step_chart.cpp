@@ -1,0 +1,124 @@
+#include "ui/main/step_chart.h"
+
+#include "core/project.h"
+#include "ui/main/step_chart_text.h"
+
+#include <QLocale>
+#include <QMouseEvent>
+#include <QPainter>
+
+namespace {
+
+// The chart's designed size in twips.
+constexpr double design_width = 6135;
+constexpr double design_height = 3255;
+
+} // namespace
+
+StepChart::StepChart(const Project& project, const TextTable& texte, QWidget* parent)
+    : QWidget(parent), project_(project), texte_(texte) {
+    setObjectName(QStringLiteral("pic_fg"));
+    setMouseTracking(true);
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+}
+
+double StepChart::twips_per_pixel() const {
+    return 1440.0 / std::max(1, logicalDpiX());
+}
+
+QSize StepChart::sizeHint() const {
+    const double t = twips_per_pixel();
+    return {qRound(design_width / t), qRound(design_height / t)};
+}
+
+ChartScale StepChart::scale() const {
+    const double t = twips_per_pixel();
+    return ChartScale::for_size(width() * t, height() * t);
+}
+
+QPoint StepChart::to_pixels(QPointF chart) const {
+    return (scale().to_twips(chart) / twips_per_pixel()).toPoint();
+}
+
+StepChartScene StepChart::scene() const {
+    return build_step_chart(project_, texte_, live_);
+}
+
+void StepChart::draw_fg() {
+    update();
+}
+
+void StepChart::set_live_position(std::optional<int> position) {
+    live_ = position;
+    draw_fg();
+}
+
+void StepChart::paint_chart(QPainter& painter) const {
+    painter.fillRect(QRect(QPoint(0, 0), size()), Qt::white);
+    const ChartScale s = scale();
+    const double t = twips_per_pixel();
+    painter.save();
+    painter.scale(1 / t, 1 / t);
+    const double half = handle_size_twips / 2;
+    for (const ChartOp& op : scene().ops) {
+        switch (op.kind) {
+        case ChartOp::Line:
+            painter.setPen(QPen(op.color, 0));
+            painter.drawLine(s.to_twips(op.a), s.to_twips(op.b));
+            break;
+        case ChartOp::Handle: {
+            const QPointF c = s.to_twips(op.a);
+            painter.fillRect(QRectF(c.x() - half, c.y() - half, 2 * half, 2 * half), op.color);
+            break;
+        }
+        case ChartOp::Text:
+            painter.setPen(op.color);
+            draw_rotated_text(painter, s.to_twips(op.a), op.text, 0, 8);
+            break;
+        }
+    }
+    painter.restore();
+}
+
+void StepChart::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    paint_chart(painter);
+}
+
+void StepChart::mousePressEvent(QMouseEvent* event) {
+    if (event->button() != Qt::LeftButton || dragging_)
+        return;
+    drag_ = hover_;
+    if (drag_ != 0) {
+        dragging_ = true;
+        setCursor(Qt::CrossCursor);
+    }
+}
+
+void StepChart::mouseReleaseEvent(QMouseEvent* event) {
+    if (event->button() != Qt::LeftButton)
+        return;
+    dragging_ = false;
+    unsetCursor();
+    emit value_text_changed(QString());
+    drag_ = 0;
+}
+
+void StepChart::mouseMoveEvent(QMouseEvent* event) {
+    const double t = twips_per_pixel();
+    const QPointF twips = event->position() * t;
+    const ChartScale s = scale();
+    // The handle under the pointer as the chart stood before this move.
+    const int under = handle_at(scene(), s, twips);
+    if (dragging_) {
+        const auto v = drag_value(project_, drag_, s.x_value(twips.x()), s.y_value(twips.y()));
+        if (v && *v != project_.txt_cv(drag_) && write_cv)
+            write_cv(drag_, *v);
+        draw_fg();
+    }
+    hover_ = dragging_ ? drag_ : under;
+    const QString point = QLocale().decimalPoint();
+    emit value_text_changed(step_chart_value_text(
+        project_, texte_, hover_, point.isEmpty() ? QLatin1Char(',') : point.at(0)));
+}
