@@ -1,6 +1,8 @@
 // tonlotse-cli decode and firmware against the real kora8-sim program, over its
 // pseudo-terminal.
 
+#include "support/file_bytes.h"
+
 #include <QCryptographicHash>
 #include <QFile>
 #include <QProcess>
@@ -9,31 +11,16 @@
 
 namespace {
 
+using test_files::lines_starting;
+using test_files::read_bytes;
+using test_files::write_bytes;
+
 const QString bin_dir = QStringLiteral(TONLOTSE_BIN_DIR);
 const QString fixture = QStringLiteral(TONLOTSE_FIXTURES_DIR "/Firmware-Update.bin");
 const QByteArray fixture_sha256 =
     "f1b2fe5f609caf0b27c7929259aaea4a6ed08064172a71630c602ee5916965a9";
 constexpr int staging = 0x3F0000;
 constexpr int staged_bytes = 28671;
-
-QByteArray read_all(const QString& path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-bool write_file(const QString& path, const QByteArray& bytes) {
-    QFile f(path);
-    return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
-}
-
-QStringList lines_starting(const QStringList& lines, const QString& prefix) {
-    QStringList out;
-    for (const QString& line : lines) {
-        if (line.startsWith(prefix))
-            out.append(line);
-    }
-    return out;
-}
 
 struct CliRun {
     int exit_code = -1;
@@ -44,7 +31,7 @@ struct CliRun {
 CliRun run_cli(const QTemporaryDir& dir, const QStringList& args) {
     const QString settings = dir.filePath(QStringLiteral("soundmodul.ini"));
     if (!QFile::exists(settings))
-        write_file(settings, QByteArray());
+        write_bytes(settings, QByteArray());
     QProcess cli;
     cli.start(bin_dir + QStringLiteral("/tonlotse-cli"),
               QStringList{QStringLiteral("--settings"), settings} + args);
@@ -80,9 +67,9 @@ public:
         process_.waitForFinished();
     }
     QStringList frames() const {
-        return QString::fromLatin1(read_all(log_)).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        return QString::fromLatin1(read_bytes(log_)).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     }
-    QByteArray flash() const { return read_all(dump_); }
+    QByteArray flash() const { return read_bytes(dump_); }
 
 private:
     QProcess process_;
@@ -110,11 +97,11 @@ private Q_SLOTS:
         QFETCH(int, exit_code);
         QFETCH(bool, written);
         QTemporaryDir dir;
-        QByteArray bytes = zeros ? QByteArray(length, '\0') : read_all(fixture);
+        QByteArray bytes = zeros ? QByteArray(length, '\0') : read_bytes(fixture);
         bytes.resize(length, '\0');
         const QString in = dir.filePath(QStringLiteral("in.bin"));
         const QString out = dir.filePath(QStringLiteral("out.bin"));
-        QVERIFY(write_file(in, bytes));
+        QVERIFY(write_bytes(in, bytes));
 
         const CliRun run = run_cli(dir, {QStringLiteral("decode"), in, out});
         QCOMPARE(run.exit_code, exit_code);
@@ -122,7 +109,7 @@ private Q_SLOTS:
         if (written)
             QCOMPARE(QFile(out).size(), 28672);
         if (exit_code == 0) {
-            QCOMPARE(QCryptographicHash::hash(read_all(out), QCryptographicHash::Sha256).toHex(),
+            QCOMPARE(QCryptographicHash::hash(read_bytes(out), QCryptographicHash::Sha256).toHex(),
                      fixture_sha256);
         } else {
             QVERIFY2(run.err.contains(QStringLiteral("Die Firmwaredatei ist nicht ok!")),
@@ -158,7 +145,7 @@ private Q_SLOTS:
         QCOMPARE(frames.size(), 6 + 495 + 456 + 1);
 
         const QByteArray flash = sim.flash();
-        QCOMPARE(flash.mid(staging, staged_bytes), read_all(image_path).left(staged_bytes));
+        QCOMPARE(flash.mid(staging, staged_bytes), read_bytes(image_path).left(staged_bytes));
         QCOMPARE(quint8(flash.at(staging + staged_bytes)), quint8(0xFF));
     }
 

@@ -1,6 +1,7 @@
 #include "core/settings.h"
 #include "link/firmware_decoder.h"
 #include "link/word_modexp.h"
+#include "support/file_bytes.h"
 
 #include <QCryptographicHash>
 #include <QFile>
@@ -8,6 +9,9 @@
 #include <QTest>
 
 namespace {
+
+using test_files::read_bytes;
+using test_files::write_bytes;
 
 const QString fixture = QStringLiteral(TONLOTSE_FIXTURES_DIR "/Firmware-Update.bin");
 const QByteArray fixture_sha256 =
@@ -41,16 +45,6 @@ QByteArray sample_image(const QByteArray& check) {
         image[i] = char((i * 37 + i / 256) & 0xFF);
     image.replace(firmware::check_offset, 4, check);
     return image;
-}
-
-QByteArray read_all(const QString& path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-bool write_file(const QString& path, const QByteArray& bytes) {
-    QFile f(path);
-    return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
 }
 
 } // namespace
@@ -88,11 +82,11 @@ private Q_SLOTS:
     void fileLength() {
         QFETCH(int, length);
         QFETCH(bool, decoded);
-        QByteArray bytes = read_all(fixture);
+        QByteArray bytes = read_bytes(fixture);
         bytes.resize(length, char(0x5A));
         QTemporaryDir dir;
         const QString path = dir.filePath(QStringLiteral("fw.bin"));
-        QVERIFY(write_file(path, bytes));
+        QVERIFY(write_bytes(path, bytes));
 
         const QByteArray file = read_firmware_file(path);
         QCOMPARE(file.size(), qMin(length, firmware::file_bytes));

@@ -9,6 +9,7 @@
 #include "sim/lib/kora8_sim.h"
 #include "sound/flash_image.h"
 #include "support/fake_frontend.h"
+#include "support/file_bytes.h"
 #include "text/text_table.h"
 
 #include <QFile>
@@ -17,28 +18,13 @@
 
 namespace {
 
+using test_files::lines_starting;
+using test_files::read_bytes;
+using test_files::write_bytes;
+
 const QString fixture = QStringLiteral(TONLOTSE_FIXTURES_DIR "/Firmware-Update.bin");
 constexpr quint32 staging = 0x3F0000;
 constexpr int staged_bytes = 28671; // the last decoded byte is never sent
-
-QByteArray fixture_bytes() {
-    QFile f(fixture);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-bool write_file(const QString& path, const QByteArray& bytes) {
-    QFile f(path);
-    return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
-}
-
-QStringList lines_starting(const QStringList& lines, const QString& prefix) {
-    QStringList out;
-    for (const QString& line : lines) {
-        if (line.startsWith(prefix))
-            out.append(line);
-    }
-    return out;
-}
 
 // A module on a pseudo-terminal, the link that talks to it, and what the update works on.
 struct Rig {
@@ -148,10 +134,10 @@ private Q_SLOTS:
         QTemporaryDir dir;
         QString path;
         if (length >= 0) {
-            QByteArray bytes = zeros ? QByteArray(length, '\0') : fixture_bytes();
+            QByteArray bytes = zeros ? QByteArray(length, '\0') : read_bytes(fixture);
             bytes.resize(length, char(0x77));
             path = dir.filePath(QStringLiteral("fw.bin"));
-            QVERIFY(write_file(path, bytes));
+            QVERIFY(write_bytes(path, bytes));
         }
         QCOMPARE(rig.run(path), result);
 
@@ -173,7 +159,7 @@ private Q_SLOTS:
         rig.link.norvatec = true;
         QTemporaryDir dir;
         const QString path = dir.filePath(QStringLiteral("chosen.bin"));
-        QVERIFY(write_file(path, fixture_bytes()));
+        QVERIFY(write_bytes(path, read_bytes(fixture)));
         rig.frontend.open_answers = {path};
         QCOMPARE(rig.run(QString()), FirmwareUpdateResult::Cancelled); // question: No
         QCOMPARE(rig.pfad_firmware, dir.path());

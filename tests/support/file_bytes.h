@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QByteArray>
+#include <QFile>
+#include <QString>
+#include <QStringList>
+
+// Small file and text helpers that several tests share.
+namespace test_files {
+
+// The whole file; empty when it cannot be read.
+inline QByteArray read_bytes(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// Writes (replacing) the file; false when it could not be written whole.
+inline bool write_bytes(const QString& path, const QByteArray& bytes) {
+    QFile f(path);
+    return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
+}
+
+// The lines that begin with `prefix`, in order.
+inline QStringList lines_starting(const QStringList& lines, const QString& prefix) {
+    QStringList out;
+    for (const QString& line : lines) {
+        if (line.startsWith(prefix))
+            out.append(line);
+    }
+    return out;
+}
+
+} // namespace test_files
