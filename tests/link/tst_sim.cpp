@@ -357,6 +357,13 @@ void TstSim::faults_data() {
     QTest::newRow("read checksum: data bytes wrong")
         << "read:1:checksum" << QByteArrayList{hex("AA0701000002")} << hex("070000") << false
         << false;
+    QTest::newRow("variables short: 30 of 60 bytes")
+        << "vars:1:short" << QByteArrayList{hex("AA1100")}
+        << QByteArray::fromHex("11100f00000000007f7f7f7f7f00000000006401004b0000000000000000")
+        << false << false;
+    QTest::newRow("block short: written, no checksum")
+        << "block:1:short" << QByteArrayList{announce, hex("0102")} << QByteArray() << true
+        << false;
     QTest::newRow("ident echo") << "ident:1:echo" << QByteArrayList{hex("AA01")}
                                 << QByteArray("\xFEKORA-8 V1.30 ") << false << false;
 }

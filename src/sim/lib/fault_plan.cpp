@@ -4,6 +4,8 @@
 
 #include <QStringList>
 
+#include <iterator>
+
 namespace kora8 {
 namespace {
 
@@ -28,7 +30,7 @@ const NamedTarget named_targets[] = {
     {"vars", {cmd_variables, -1, false}},
 };
 
-const char* const kind_names[] = {"silent", "echo", "checksum", "close"};
+const char* const kind_names[] = {"silent", "echo", "checksum", "close", "short"};
 
 } // namespace
 
@@ -68,13 +70,13 @@ std::optional<FaultSpec> FaultSpec::parse(const QString& text, QString* error) {
     spec.nth = parts[1].toInt(&ok);
     if (!ok || spec.nth < 1)
         return fail(QStringLiteral("N must be 1 or more"));
-    for (int k = 0; k < 4; ++k) {
+    for (int k = 0; k < int(std::size(kind_names)); ++k) {
         if (parts[2] == QLatin1String(kind_names[k])) {
             spec.kind = FaultKind(k);
             return spec;
         }
     }
-    return fail(QStringLiteral("KIND must be silent, echo, checksum or close"));
+    return fail(QStringLiteral("KIND must be silent, echo, checksum, close or short"));
 }
 
 QString FaultSpec::to_string() const {

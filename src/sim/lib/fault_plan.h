@@ -16,6 +16,8 @@ enum class FaultKind {
               // 0x0A announcement's following block checksum, a reply's data bytes, and
               // for a reply that is only the echo, the echo
     Close,    // the line goes away: the pseudo-terminal is closed, nothing is answered
+    Short,    // carried out, but only the first half of the reply is sent (a reply of one
+              // byte: nothing)
 };
 
 // Which exchanges a fault counts: one command code, optionally only with a given first
@@ -36,7 +38,7 @@ struct FaultSpec {
 
     // "TARGET:N:KIND"; TARGET is a hex code ("03", "0x0A") or a name (ident, erase,
     // writebyte, write, readbyte, read, begin, end, install, announce, block, copy, vars),
-    // KIND one of silent, echo, checksum, close. Nothing (and `error` set) when malformed.
+    // KIND one of silent, echo, checksum, close, short. Nothing (and `error` set) when malformed.
     static std::optional<FaultSpec> parse(const QString& text, QString* error = nullptr);
     QString to_string() const;
 };

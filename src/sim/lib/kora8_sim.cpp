@@ -41,6 +41,8 @@ const char* fault_name(FaultKind kind) {
         return "wrong checksum";
     case FaultKind::Close:
         return "line closed";
+    case FaultKind::Short:
+        return "short reply";
     }
     return "";
 }
@@ -242,6 +244,8 @@ void Kora8Sim::handle_frame(const QByteArray& frame, std::optional<FaultKind> fa
     Outcome out = execute(frame, carry_out);
     if (fault == FaultKind::Checksum && quint8(frame[1]) == cmd_block && out.block_length > 0) {
         block_fault_ = FaultKind::Checksum; // the announcement's own echo stays right
+    } else if (fault == FaultKind::Short) {
+        out.reply.truncate(out.reply.size() / 2);
     } else if (fault && !out.reply.isEmpty()) {
         if (fault == FaultKind::Echo || out.reply.size() == 1) {
             out.reply[0] = char(~quint8(out.reply[0]));
@@ -270,7 +274,7 @@ void Kora8Sim::handle_block(const QByteArray& block, std::optional<FaultKind> fa
     quint8 sum = sum_of(block);
     if (fault)
         sum = quint8(~sum);
-    schedule(QByteArray(1, char(sum)), 0);
+    schedule(fault == FaultKind::Short ? QByteArray() : QByteArray(1, char(sum)), 0);
 }
 
 Kora8Sim::Outcome Kora8Sim::execute(const QByteArray& frame, bool carry_out) {
