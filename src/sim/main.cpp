@@ -37,7 +37,7 @@ int main(int argc, char** argv) {
     const std::optional<kora8::SimOptions> options =
         kora8::SimOptions::parse(app.arguments(), &error);
     if (!options) {
-        err << error << Qt::endl;
+        err << "kora8-sim: " << error << Qt::endl;
         return 64;
     }
     if (options->help) {
