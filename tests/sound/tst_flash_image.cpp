@@ -155,6 +155,22 @@ private slots:
         QCOMPARE(image.sound_data_end, 71002);
     }
 
+    // An empty data chunk still takes one byte: the one after the chunk.
+    void empty_data_chunk() {
+        QVERIFY(test_wav::write_mono(path("empty.wav"), 0));
+        QVERIFY(test_wav::write_mono(path("next.wav"), 3));
+        project.slot(1).filename = path("empty.wav");
+        project.slot(2).filename = path("next.wav");
+        analyse();
+        QCOMPARE(project.slot(1).duration_text, QStringLiteral("0,000s"));
+        build();
+        QCOMPARE(quint8(image.bytes[0]), 0xEE);
+        QCOMPARE(image.bytes.mid(1, 3), test_wav::pattern(3));
+        QCOMPARE(image.sound_data_end, 5);
+        QCOMPARE(entry_of(block, 1).mid(0, 6), (Entry{0, 0, 0, 0, 0, 0}));
+        QCOMPARE(entry_of(block, 2).mid(0, 6), (Entry{0, 0, 1, 0, 0, 4}));
+    }
+
     // The tag lies at byte 156: the samples are copied from byte 164, not from a guess.
     void list_chunk_copied_from_its_samples() {
         project.slot(1).filename = fixture("list-chunk-22k.wav");
