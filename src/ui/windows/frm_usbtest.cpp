@@ -3,6 +3,7 @@
 #include "link/frames.h"
 #include "link/module_link.h"
 #include "ui/windows/debugger_format.h"
+#include "ui/windows/input_hold.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -43,6 +44,8 @@ bool FrmUsbtest::begin(bool cyclic) {
         return false;
     exchange_laeuft_ = true;
     cyclic_ = cyclic;
+    if (parentWidget())
+        main_window_hold_ = std::make_unique<InputHold>(parentWidget()->window());
     setCursor(Qt::WaitCursor);
     if (!link_.open_module_port()) {
         error(port_not_open);
@@ -70,6 +73,7 @@ void FrmUsbtest::error(const QString& text) {
     // A failed cyclic read-out ends the cyclic read-out: one message, not one per tick.
     if (cyclic_)
         chk_timer_->setChecked(false);
+    main_window_hold_.reset(); // the message box must be answerable
     QPointer<FrmUsbtest> self(this);
     link_.frontend().message(title, text, MsgIcon::Critical, MsgButtons::Ok);
     if (self)
@@ -80,6 +84,7 @@ void FrmUsbtest::finish() {
     unsetCursor();
     link_.Comm1.close();
     exchange_laeuft_ = false;
+    main_window_hold_.reset();
     cyclic_ = false;
     if (close_pending_)
         close();

@@ -3,8 +3,10 @@
 #include <QDialog>
 #include <QTimer>
 #include <array>
+#include <memory>
 #include <optional>
 
+class InputHold;
 class ModuleLink;
 class QCheckBox;
 class QLineEdit;
@@ -12,8 +14,9 @@ class QPlainTextEdit;
 class QPushButton;
 
 // `frm_usbtest`, the debugger: single frames to the module on `module_port`, without the
-// transfer machinery. Its exchanges never overlap one another, and while the main window is
-// busy with a transfer its buttons and its cyclic read-out wait.
+// transfer machinery. Its exchanges never overlap one another or a transfer: while the main
+// window is busy its buttons and its cyclic read-out wait, and while an exchange runs the
+// input to the main window (the parent) waits.
 class FrmUsbtest : public QDialog {
     Q_OBJECT
 public:
@@ -55,6 +58,7 @@ private:
     bool exchange_laeuft_ = false;
     bool cyclic_ = false;
     bool close_pending_ = false;
+    std::unique_ptr<InputHold> main_window_hold_;
 
     QLineEdit* txt_adr_ = nullptr;
     QLineEdit* txt_data_ = nullptr;

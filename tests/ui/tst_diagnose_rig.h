@@ -1,0 +1,64 @@
+#pragma once
+
+// A module link on the software module (kora8-sim's library, in this thread): what the
+// diagnostics and debugger tests drive the real windows against.
+
+#include "support/fake_frontend.h"
+
+#include "core/new_project.h"
+#include "core/project.h"
+#include "link/module_link.h"
+#include "link/qt_serial_port.h"
+#include "sim/lib/kora8_sim.h"
+#include "text/text_table.h"
+#include "ui/windows/diagnose_context.h"
+#include "ui/windows/report_sender.h"
+
+#include <QSignalSpy>
+#include <QTest>
+
+struct SimRig {
+    Kora8Sim sim;
+    QtSerialPort port;
+    FakeFrontend frontend;
+    BusyState busy;
+    TextTable texte;
+    Project project;
+    ModuleLink link{port, frontend, busy, texte};
+    DiagnoseLive live;
+    ReportSender reports;
+    int draws = 0;
+    QList<QByteArray> frames; // every frame the module received
+
+    explicit SimRig(int firmware = 130) {
+        QString error;
+        if (!sim.start(&error))
+            qFatal("kora8 sim: %s", qPrintable(error));
+        sim.set_firmware_version(firmware);
+        QObject::connect(&sim, &Kora8Sim::received,
+                         [this](const QByteArray& bytes) { frames.append(bytes); });
+        new_project(project);
+        port.set_settings(QString::fromLatin1(ModuleLink::line_settings));
+        link.candidates = {sim.device_path()};
+        link.module_port = 1;
+        link.firmware_version = firmware;
+    }
+
+    DiagnoseContext context(QChar decimal = QLatin1Char('.')) {
+        return DiagnoseContext{link,     project,
+                               live,     QStringLiteral("service.kora-8.example"),
+                               &reports, [this] { ++draws; },
+                               decimal};
+    }
+
+    // Every value of the reply from position 2 on.
+    void set_all(quint8 value) {
+        for (int p = 2; p <= 60; ++p)
+            sim.diagnostics().set_value(p, value);
+    }
+};
+
+// Lets the window's deferred deletion happen.
+inline void flush_deletes() {
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}

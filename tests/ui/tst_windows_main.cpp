@@ -1,0 +1,122 @@
+// The secondary windows reached from the real main window: the hidden word, F12 and the
+// step chart's live line, and the windows closing with the program.
+
+#include "support/fake_frontend.h"
+
+#include "core/new_project.h"
+#include "link/module_link.h"
+#include "sim/lib/kora8_sim.h"
+#include "ui/main/config_editor.h"
+#include "ui/main/dialog_provider.h"
+#include "ui/main/main_window.h"
+#include "ui/main/sound_page.h"
+#include "ui/main/sound_row.h"
+#include "ui/main/step_chart.h"
+#include "ui/windows/frm_diagnose.h"
+#include "ui/windows/frm_usbtest.h"
+#include "ui/windows/secondary_windows.h"
+
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QPointer>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+struct QuietDialogs : DialogProvider {
+    QStringList messages;
+    MsgAnswer message(const QString&, const QString& text, MsgIcon, MsgButtons) override {
+        messages.append(text);
+        return MsgAnswer::Ok;
+    }
+    QString choose_open_file(const FileDialogRequest&) override { return {}; }
+    QString choose_save_file(const FileDialogRequest&) override { return {}; }
+};
+
+struct Rig {
+    QTemporaryDir dir;
+    QuietDialogs dialogs;
+    Kora8Sim sim;
+    std::unique_ptr<MainWindow> window;
+
+    Rig() {
+        sim.start();
+        MainWindowOptions options;
+        options.program_folder = dir.path();
+        options.dialogs = &dialogs;
+        options.candidate_ports = {sim.device_path()};
+        options.use_system_ports = false;
+        window = std::make_unique<MainWindow>(options);
+        install_config_editor(*window);
+        install_secondary_windows(*window);
+        new_project(window->project());
+        emit window->project_replaced();
+        window->link().Comm1.set_settings(QString::fromLatin1(ModuleLink::line_settings));
+        window->link().module_port = 1;
+        window->link().firmware_version = 130;
+        window->show();
+    }
+    SecondaryWindows* windows() { return SecondaryWindows::of(*window); }
+};
+
+} // namespace
+
+class TestWindowsMain : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void kiwi_opens_the_debugger();
+    void f12_opens_the_test_program_and_the_chart_follows();
+    void no_module_no_window();
+};
+
+void TestWindowsMain::kiwi_opens_the_debugger() {
+    Rig rig;
+    QVERIFY(rig.windows());
+    QLineEdit* field = rig.window->sound_page()->row(0)->filename;
+    field->setText(QStringLiteral("kiw"));
+    QVERIFY(!rig.windows()->debugger());
+    field->setText(QStringLiteral("kiwi"));
+    QPointer<FrmUsbtest> debugger = rig.windows()->debugger();
+    QVERIFY(debugger);
+    QVERIFY(debugger->isVisible());
+    QVERIFY(!debugger->isModal());
+    QCOMPARE(field->text(), QString());
+    rig.window->hooks().close_secondary_windows();
+    QTRY_VERIFY(!debugger);
+}
+
+void TestWindowsMain::f12_opens_the_test_program_and_the_chart_follows() {
+    Rig rig;
+    rig.sim.diagnostics().set_value(45, 42);
+    rig.window->hidden_key(Qt::Key_F12);
+    QPointer<FrmDiagnose> diagnose = rig.windows()->diagnose();
+    QVERIFY(diagnose);
+    QVERIFY(diagnose->isModal());
+    QVERIFY(rig.window->link().pruefmodus);
+    QVERIFY(diagnose->findChild<QCheckBox*>("chk_test")->isChecked());
+    StepChart* chart = step_chart(*rig.window);
+    QVERIFY(chart);
+    QTRY_VERIFY(chart->diagnose_aktiv());
+    QVERIFY(rig.windows()->live().diagnose_aktiv);
+    QCOMPARE(rig.windows()->live().tabellen_position, std::optional<int>(42));
+    diagnose->close();
+    QTRY_VERIFY(!diagnose);
+    QVERIFY(!chart->diagnose_aktiv());
+    QVERIFY(!rig.windows()->live().diagnose_aktiv);
+    QVERIFY(!rig.window->link().Comm1.is_open());
+    QVERIFY(rig.dialogs.messages.isEmpty());
+}
+
+void TestWindowsMain::no_module_no_window() {
+    // The search finds nothing on a port that does not answer: no window opens.
+    Rig rig;
+    rig.sim.add_fault(*kora8::FaultSpec::parse("ident:1:silent"));
+    rig.window->link().module_port = 0;
+    rig.window->hooks().open_diagnostics();
+    QVERIFY(!rig.windows()->diagnose());
+    QCOMPARE(rig.window->link().module_port, quint8(0));
+}
+
+QTEST_MAIN(TestWindowsMain)
+#include "tst_windows_main.moc"
