@@ -67,6 +67,10 @@ MainWindow::MainWindow(const MainWindowOptions& options, QWidget* parent)
 
 MainWindow::~MainWindow() {
     qApp->removeEventFilter(this);
+    // The children die after this body has run; what they signal then must not reach us.
+    for (QObject* child : findChildren<QObject*>())
+        disconnect(child, nullptr, this, nullptr);
+    delete menus_;
 }
 
 Frontend& MainWindow::frontend() {

@@ -16,11 +16,6 @@
 
 namespace {
 
-// "/" starts a path of ours; ":\" marks one written on Windows, kept as it stands.
-bool is_absolute_path(const QString& text) {
-    return text.startsWith(QLatin1Char('/')) || text.indexOf(QLatin1String(":\\"), 1) >= 1;
-}
-
 const QString hidden_word = QStringLiteral("kiwi");
 
 } // namespace

@@ -1,0 +1,76 @@
+#pragma once
+
+// A main window in a temporary program folder with scripted dialogs, for the main-window
+// tests. The search tries no port unless a test gives it some.
+
+#include "ui/main/dialog_provider.h"
+#include "ui/main/main_window.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+#include <memory>
+
+struct ScriptedDialogs : DialogProvider {
+    struct Message {
+        QString title;
+        QString text;
+        MsgButtons buttons;
+    };
+    QList<Message> messages;
+    QList<MsgAnswer> answers; // taken in order; when empty: Ok, or No for questions
+    QStringList open_answers;
+    QStringList save_answers;
+
+    MsgAnswer message(const QString& title, const QString& text, MsgIcon,
+                      MsgButtons buttons) override {
+        messages.append({title, text, buttons});
+        if (!answers.isEmpty())
+            return answers.takeFirst();
+        return buttons == MsgButtons::Ok || buttons == MsgButtons::OkCancel ? MsgAnswer::Ok
+                                                                            : MsgAnswer::No;
+    }
+    QString choose_open_file(const FileDialogRequest&) override {
+        return open_answers.isEmpty() ? QString() : open_answers.takeFirst();
+    }
+    QString choose_save_file(const FileDialogRequest&) override {
+        return save_answers.isEmpty() ? QString() : save_answers.takeFirst();
+    }
+};
+
+class MainWindowRig {
+public:
+    // `settings`: the content of soundmodul.ini; null = no file.
+    explicit MainWindowRig(const char* settings = nullptr, QStringList ports = {}) {
+        if (settings)
+            write_file(QStringLiteral("soundmodul.ini"), settings);
+        MainWindowOptions options;
+        options.program_folder = dir.path();
+        options.dialogs = &dialogs;
+        options.use_system_ports = false;
+        options.candidate_ports = std::move(ports);
+        window = std::make_unique<MainWindow>(options);
+    }
+
+    void write_file(const QString& name, const QByteArray& content) {
+        QFile f(dir.filePath(name));
+        if (f.open(QIODevice::WriteOnly))
+            f.write(content);
+    }
+    QByteArray settings_file() const {
+        QFile f(dir.filePath(QStringLiteral("soundmodul.ini")));
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+    QString folder() const { return dir.path(); }
+
+    template <class T> T* find(const QString& name) const {
+        T* w = window->findChild<T*>(name);
+        if (!w)
+            qWarning("no control %s", qPrintable(name));
+        return w;
+    }
+
+    QTemporaryDir dir;
+    ScriptedDialogs dialogs;
+    std::unique_ptr<MainWindow> window;
+};
