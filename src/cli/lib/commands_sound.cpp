@@ -17,17 +17,30 @@ int sound_usage(const char* line) {
     return ExitUsage;
 }
 
-// Opens the project, which ends with the WAV analysis as in the window, then runs the
-// analysis again as the command's own pass. `last` is the report of that second pass; the
-// result counts the recordings dropped by either, or is -1 when the project was refused.
-int open_and_analyse(CliContext& ctx, const QString& path, Project& project, AnalysisReport& last) {
-    if (!cli_open_project(ctx, path, project))
-        return -1;
+// What check and image start from: the settings, then the project opened, which ends with
+// the WAV analysis as in the window, then the command's own analysis pass.
+struct Opened {
+    int exit = -1;       // 0 or more: the command ends with this status
+    int dropped = 0;     // recordings dropped by either pass
+    AnalysisReport last; // the command's own pass
+};
+
+Opened open_and_analyse(CliContext& ctx, const QString& path, Project& project) {
+    Opened opened;
+    if (!cli_load_settings(ctx)) {
+        opened.exit = ExitUsage;
+        return opened;
+    }
+    if (!cli_open_project(ctx, path, project)) {
+        opened.exit = ExitRefused;
+        return opened;
+    }
     AnalysisReport opening;
     const QChar separator = QLocale().decimalPoint().at(0);
     analyse_sounds(project, {ctx.frontend, ctx.texte, ctx.busy, separator, nullptr, &opening});
-    analyse_sounds(project, {ctx.frontend, ctx.texte, ctx.busy, separator, nullptr, &last});
-    return opening.dropped + last.dropped;
+    analyse_sounds(project, {ctx.frontend, ctx.texte, ctx.busy, separator, nullptr, &opened.last});
+    opened.dropped = opening.dropped + opened.last.dropped;
+    return opened;
 }
 
 bool write_file(const QString& path, const QByteArray& content) {
@@ -43,24 +56,21 @@ bool write_file(const QString& path, const QByteArray& content) {
 int cmd_check(CliContext& ctx, const QStringList& args) {
     if (args.size() != 1)
         return sound_usage("check PROJECT.skp");
-    if (!cli_load_settings(ctx))
-        return ExitUsage;
     Project project;
-    AnalysisReport report;
-    const int dropped = open_and_analyse(ctx, args[0], project, report);
-    if (dropped < 0)
-        return ExitRefused;
+    const Opened opened = open_and_analyse(ctx, args[0], project);
+    if (opened.exit >= 0)
+        return opened.exit;
 
     QTextStream out(stdout);
     for (int n = 1; n <= Project::slot_count; ++n) {
-        if (report.verdict[n] != SlotVerdict::Accepted)
+        if (opened.last.verdict[n] != SlotVerdict::Accepted)
             continue;
         const SoundSlot& s = project.slot(n);
         out << n << '\t' << s.flash_start << '\t' << s.flash_end << '\t' << s.data_length << '\t'
             << s.sample_rate << '\n';
     }
     out << "used_bytes\t" << project.used_bytes << '\n';
-    return dropped > 0 ? ExitRefused : ExitOk;
+    return opened.dropped > 0 ? ExitRefused : ExitOk;
 }
 
 int cmd_image(CliContext& ctx, const QStringList& args) {
@@ -79,13 +89,10 @@ int cmd_image(CliContext& ctx, const QStringList& args) {
     }
     if (words.size() != 2)
         return sound_usage(usage);
-    if (!cli_load_settings(ctx))
-        return ExitUsage;
     Project project;
-    AnalysisReport analysis;
-    const int dropped = open_and_analyse(ctx, words[0], project, analysis);
-    if (dropped < 0)
-        return ExitRefused;
+    const Opened opened = open_and_analyse(ctx, words[0], project);
+    if (opened.exit >= 0)
+        return opened.exit;
 
     const QDir out(words[1]);
     if (!QDir().mkpath(out.path())) {
@@ -109,6 +116,6 @@ int cmd_image(CliContext& ctx, const QStringList& args) {
         QTextStream(stderr) << "tonlotse-cli: cannot write '"
                             << out.filePath(QStringLiteral("fahrstufen.log")) << "'\n";
     const bool complete =
-        dropped == 0 && built.unreadable_slots.isEmpty() && built.skipped_slots.isEmpty();
+        opened.dropped == 0 && built.unreadable_slots.isEmpty() && built.skipped_slots.isEmpty();
     return written && complete ? ExitOk : ExitRefused;
 }
