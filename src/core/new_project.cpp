@@ -11,7 +11,34 @@ void set_felder(Project& p, int erstes, std::initializer_list<int> werte) {
         p.set_txt_cv(n++, w);
 }
 
+// List index of multi-switch entry e in a new project.
+int default_nautic_liste(int e) {
+    if (e == 0)
+        return 22; // "Fahrsound ein"
+    if (e <= 7)
+        return 11 + e; // "Ausgang 1" to "Ausgang 7"
+    if (e <= 15)
+        return e - 8; // "Zusatzsound 1" to "Zusatzsound 8"
+    return 25;        // "IR: Servo 1 links"
+}
+
 } // namespace
+
+void set_default_outputs(Project& p) {
+    p.set_ausgang_funktion(1, 0);
+    p.set_ausgang_funktion(2, 0);
+    for (int ausgang = 3; ausgang <= 7; ++ausgang)
+        p.set_ausgang_funktion(ausgang, ausgang);
+}
+
+void set_default_nautic_entries(Project& p, int last_entry) {
+    for (int e = 0; e <= last_entry && e < Project::nautic_count; ++e)
+        p.set_nautic_liste(e, default_nautic_liste(e));
+}
+
+void set_default_nautic_manual(Project& p) {
+    set_felder(p, 210, {177, 235, 155, 177, 47, 127, 2, 8});
+}
 
 void new_project(Project& p) {
     for (int n = 1; n <= Project::slot_count; ++n) {
@@ -31,10 +58,7 @@ void new_project(Project& p) {
     p.set_txt_cv(132, 15);
     p.set_txt_cv(133, 5);
 
-    p.set_ausgang_funktion(1, 0);
-    p.set_ausgang_funktion(2, 0);
-    for (int ausgang = 3; ausgang <= 7; ++ausgang)
-        p.set_ausgang_funktion(ausgang, ausgang);
+    set_default_outputs(p);
 
     p.set_txt_cv(134, 20);
     p.set_txt_cv(135, 20);
@@ -75,15 +99,8 @@ void new_project(Project& p) {
     for (int e = 0; e < Project::nautic_count; ++e)
         p.set_nautic_memory(e, false);
 
-    p.set_nautic_liste(0, 22);
-    for (int e = 1; e <= 7; ++e)
-        p.set_nautic_liste(e, 11 + e);
-    for (int e = 8; e <= 15; ++e)
-        p.set_nautic_liste(e, e - 8);
-    for (int e = 16; e <= 23; ++e)
-        p.set_nautic_liste(e, 25);
-
-    set_felder(p, 210, {177, 235, 155, 177, 47, 127, 2, 8});
+    set_default_nautic_entries(p, Project::nautic_count - 1);
+    set_default_nautic_manual(p);
 
     p.set_nautic_typ(0);
     p.set_neutralstellung(3);

@@ -6,3 +6,8 @@
 QString pfad_ordnerteil(const QString& pfad);
 // The part after the last '/'; the whole path without a '/'.
 QString pfad_dateiteil(const QString& pfad);
+// The path made absolute against the working folder; empty stays empty.
+QString absolute_path(const QString& pfad);
+// A path of ours begins with '/'; one written on Windows holds ":\\" at the second character
+// or later (and then stays as it is, simply missing here). Anything else is relative.
+bool is_absolute_path(const QString& pfad);

@@ -4,11 +4,20 @@
 
 #include <QFile>
 #include <QSaveFile>
+#include <QStringDecoder>
 
 namespace {
 
-bool same_name(const QString& a, const QString& b) {
-    return a.compare(b, Qt::CaseInsensitive) == 0;
+// Section and key names match without regard to case.
+QString folded(const QString& name) {
+    return name.toCaseFolded();
+}
+
+// The first of several sections or keys of one name is the one that counts.
+void remember_first(QHash<QString, qsizetype>& lookup, const QString& name, qsizetype index) {
+    const QString key = folded(name);
+    if (!lookup.contains(key))
+        lookup.insert(key, index);
 }
 
 QString one_line(const QString& value) {
@@ -18,12 +27,25 @@ QString one_line(const QString& value) {
     return text;
 }
 
+// UTF-8 only behind a byte-order mark and only when all of it is UTF-8: a Windows-1252 file
+// that merely begins with those three characters stays what it is.
+QString decode(const QByteArray& bytes) {
+    static const QByteArray bom("\xEF\xBB\xBF");
+    if (bytes.startsWith(bom)) {
+        QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+        const QString text = utf8.decode(QByteArrayView(bytes).sliced(bom.size()));
+        if (!utf8.hasError())
+            return text;
+    }
+    return from_windows1252(bytes);
+}
+
 } // namespace
 
 bool ProfileFile::load(const QString& path) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly) || file.size() > max_file_size) {
-        sections_.clear();
+        clear();
         return false;
     }
     parse(file.readAll());
@@ -31,10 +53,8 @@ bool ProfileFile::load(const QString& path) {
 }
 
 void ProfileFile::parse(const QByteArray& bytes) {
-    sections_.clear();
-    static const QByteArray bom("\xEF\xBB\xBF");
-    const QString text =
-        bytes.startsWith(bom) ? QString::fromUtf8(bytes.mid(bom.size())) : from_windows1252(bytes);
+    clear();
+    const QString text = decode(bytes);
     sections_.append(Section{});
     qsizetype start = 0;
     while (start < text.size()) {
@@ -54,7 +74,7 @@ void ProfileFile::parse(const QByteArray& bytes) {
             section.name = trimmed.mid(1, close - 1).trimmed();
             section.header = raw;
             section.has_header = true;
-            sections_.append(section);
+            add_section(section);
             continue;
         }
         Line line{raw, {}, {}};
@@ -64,25 +84,30 @@ void ProfileFile::parse(const QByteArray& bytes) {
             if (!line.key.isEmpty())
                 line.value = raw.mid(equals + 1).trimmed();
         }
-        sections_.last().lines.append(line);
+        Section& current = sections_.last();
+        if (!line.key.isEmpty())
+            remember_first(current.keys, line.key, current.lines.size());
+        current.lines.append(line);
     }
+}
+
+void ProfileFile::clear() {
+    sections_.clear();
+    section_lookup_.clear();
+}
+
+void ProfileFile::add_section(const Section& section) {
+    if (section.has_header)
+        remember_first(section_lookup_, section.name, sections_.size());
+    sections_.append(section);
 }
 
 qsizetype ProfileFile::section_index(const QString& name) const {
-    for (qsizetype i = 0; i < sections_.size(); ++i) {
-        if (sections_[i].has_header && same_name(sections_[i].name, name))
-            return i;
-    }
-    return -1;
+    return section_lookup_.value(folded(name), -1);
 }
 
 qsizetype ProfileFile::line_index(const Section& section, const QString& key) {
-    for (qsizetype i = 0; i < section.lines.size(); ++i) {
-        const QString& k = section.lines[i].key;
-        if (!k.isEmpty() && same_name(k, key))
-            return i;
-    }
-    return -1;
+    return section.keys.value(folded(key), -1);
 }
 
 QString ProfileFile::value(const QString& section, const QString& key) const {
@@ -110,7 +135,7 @@ void ProfileFile::set_value(const QString& section, const QString& key, const QS
         added.name = section;
         added.header = QLatin1Char('[') + section + QLatin1Char(']');
         added.has_header = true;
-        sections_.append(added);
+        add_section(added);
         s = sections_.size() - 1;
     }
     Section& target = sections_[s];
@@ -131,6 +156,8 @@ void ProfileFile::append_line(Section& section, const Line& line) {
     qsizetype at = section.lines.size();
     while (at > 0 && section.lines[at - 1].text.trimmed().isEmpty())
         --at;
+    if (!line.key.isEmpty())
+        remember_first(section.keys, line.key, at);
     section.lines.insert(at, line);
 }
 
@@ -140,7 +167,7 @@ void ProfileFile::add_missing(const ProfileFile& other) {
             continue; // lines before the first section belong to no key
         qsizetype s = section_index(theirs.name);
         if (s < 0) {
-            sections_.append(theirs);
+            add_section(theirs);
             continue;
         }
         for (const Line& line : theirs.lines) {

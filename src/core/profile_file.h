@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QHash>
 #include <QList>
 #include <QString>
 
@@ -53,14 +54,19 @@ private:
         QString header; // the bracket line as read or written; empty before the first section
         bool has_header = false;
         QList<Line> lines;
+        QHash<QString, qsizetype> keys; // folded key -> its first line
     };
 
     // Indices of the first match, or -1.
     qsizetype section_index(const QString& name) const;
     static qsizetype line_index(const Section& section, const QString& key);
     // After the section's last line that is not blank, so blank separators stay in place.
+    // Only blank lines follow that place, so the indices of keyed lines never move.
     static void append_line(Section& section, const Line& line);
+    void add_section(const Section& section);
+    void clear();
 
     int value_limit_;
     QList<Section> sections_;
+    QHash<QString, qsizetype> section_lookup_; // folded name -> its first section
 };

@@ -2,9 +2,11 @@
 
 #include "core/frontend.h"
 #include "core/leading_digits.h"
+#include "core/new_project.h"
 #include "core/path_helpers.h"
 #include "core/profile_file.h"
 #include "core/project.h"
+#include "core/project_file_keys.h"
 #include "text/text_table.h"
 
 #include <QFileInfo>
@@ -15,14 +17,6 @@
 namespace {
 
 const QString cv_section = QStringLiteral("CV");
-
-QString sound_section(int n) {
-    return QStringLiteral("SOUND%1").arg(n, 2, 10, QLatin1Char('0'));
-}
-
-QString cv_key(int n) {
-    return QStringLiteral("CV%1").arg(n);
-}
 
 class Reader {
 public:
@@ -49,8 +43,7 @@ private:
 // (and is then simply missing). "/" starts an absolute path of ours; anything else lies in the
 // project's folder.
 QString resolve_filename(QString name, const QString& folder) {
-    if (name.isEmpty() || name.startsWith(QLatin1Char('/')) ||
-        name.indexOf(QLatin1String(":\\"), 1) >= 1)
+    if (name.isEmpty() || is_absolute_path(name))
         return name;
     name.replace(QLatin1Char('\\'), QLatin1Char('/'));
     return folder + name;
@@ -162,10 +155,7 @@ void take_old_slot(Project& p, int to, int from, const char* beschreibung) {
 
 void Reader::convert(int version) {
     if (version < 110) {
-        p_.set_ausgang_funktion(1, 0);
-        p_.set_ausgang_funktion(2, 0);
-        for (int ausgang = 3; ausgang <= 7; ++ausgang)
-            p_.set_ausgang_funktion(ausgang, ausgang);
+        set_default_outputs(p_);
         p_.set_chk_cv101(0, false);
         p_.set_prop3(0);
         p_.set_chk_cv101(3, true);
@@ -179,14 +169,8 @@ void Reader::convert(int version) {
     if (version < 120) {
         for (int e = 0; e <= 15; ++e)
             p_.set_nautic_memory(e, false);
-        p_.set_nautic_liste(0, 22);
-        for (int e = 1; e <= 7; ++e)
-            p_.set_nautic_liste(e, 11 + e);
-        for (int e = 8; e <= 15; ++e)
-            p_.set_nautic_liste(e, e - 8);
-        const int manuell[] = {177, 235, 155, 177, 47, 127, 2, 8};
-        for (int i = 0; i < 8; ++i)
-            p_.set_txt_cv(210 + i, manuell[i]);
+        set_default_nautic_entries(p_, 15);
+        set_default_nautic_manual(p_);
         p_.set_nautic_typ(0);
         p_.set_neutralstellung(3);
         p_.set_chk_cv220(0, false);
@@ -212,10 +196,6 @@ void Reader::convert(int version) {
         take_old_slot(p_, 53, 3, "Anfahrgeräusch Stand -> FG1");
         take_old_slot(p_, 54, 6, "Anhaltgeräusch Stand <- FG1");
     }
-}
-
-QString absolute(const QString& path) {
-    return path.isEmpty() ? path : QFileInfo(path).absoluteFilePath();
 }
 
 } // namespace
@@ -257,7 +237,7 @@ bool read_project_profile(Project& project, const ProfileFile& file, const QStri
 
 bool read_project(Project& project, const QString& path, Frontend& frontend,
                   const TextTable& texte) {
-    const QString file_path = absolute(path);
+    const QString file_path = absolute_path(path);
     ProfileFile file(ProfileFile::project_value_limit);
     file.load(file_path);
     if (read_project_profile(project, file, file_path))

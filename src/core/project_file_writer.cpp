@@ -5,6 +5,7 @@
 #include "core/profile_file.h"
 #include "core/program_version.h"
 #include "core/project.h"
+#include "core/project_file_keys.h"
 #include "text/text_table.h"
 
 #include <QFile>
@@ -14,10 +15,6 @@
 namespace {
 
 const QString crlf2 = QStringLiteral("\r\n\r\n");
-
-QString sound_section(int n) {
-    return QStringLiteral("SOUND%1").arg(n, 2, 10, QLatin1Char('0'));
-}
 
 // The file name alone when the recording lies in the project's folder (exact comparison).
 QString file_form(const QString& filename, const QString& folder) {
@@ -52,10 +49,6 @@ QList<int> cv_order() {
     range(210, 219);
     range(221, 254);
     return order;
-}
-
-QString absolute(const QString& path) {
-    return path.isEmpty() ? path : QFileInfo(path).absoluteFilePath();
 }
 
 bool same_file(const QString& a, const QString& b) {
@@ -137,13 +130,12 @@ void write_project_profile(const Project& project, ProfileFile& file, const QStr
     }
 
     for (int n : cv_order())
-        file.set_value(QStringLiteral("CV"), QStringLiteral("CV%1").arg(n),
-                       QString::number(project.cv(n)));
+        file.set_value(QStringLiteral("CV"), cv_key(n), QString::number(project.cv(n)));
 }
 
 bool write_project(Project& project, const QString& path, Frontend& frontend,
                    const TextTable& texte, const ProfileFile* carry) {
-    const QString file_path = absolute(path);
+    const QString file_path = absolute_path(path);
     ProfileFile file(ProfileFile::project_value_limit);
     if (QFileInfo::exists(file_path) && !file.load(file_path))
         return false;

@@ -1,6 +1,7 @@
 #include "core/settings.h"
 
 #include "core/leading_digits.h"
+#include "core/path_helpers.h"
 #include "core/profile_file.h"
 
 #include <QDir>
@@ -29,12 +30,6 @@ bool is_hex(const QString& text) {
             return false;
     }
     return true;
-}
-
-// ":\" at the second character or later marks a path written on Windows; "/" starts ours.
-bool is_absolute(const QString& path) {
-    return path.startsWith(QLatin1Char('/')) ||
-           path.indexOf(QLatin1String(":\\"), 1, Qt::CaseInsensitive) >= 1;
 }
 
 QString folder_or(const QString& value, const QString& fallback) {
@@ -66,7 +61,7 @@ Settings read_settings(const QString& path, const QString& program_folder) {
     Settings s;
 
     s.projektdatei = ini.value(QStringLiteral("FILES"), QStringLiteral("LASTFILE"));
-    if (!s.projektdatei.isEmpty() && !is_absolute(s.projektdatei)) {
+    if (!s.projektdatei.isEmpty() && !is_absolute_path(s.projektdatei)) {
         s.projektdatei.replace(QLatin1Char('\\'), QLatin1Char('/'));
         s.projektdatei = program_folder + QLatin1Char('/') + s.projektdatei;
     }

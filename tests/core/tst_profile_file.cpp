@@ -61,6 +61,10 @@ private slots:
         QVERIFY(f.to_bytes().endsWith("j=?\r\n"));
         f.parse("\xEF\xBB\xBF[S]\nk=\xC3\xA4\n");
         QCOMPARE(f.value(QStringLiteral("S"), QStringLiteral("k")), QStringLiteral("\u00e4"));
+        // Behind the mark but no UTF-8: the file stays Windows-1252, byte for byte.
+        f.parse("\xEF\xBB\xBF\n[S]\nk=\xE4\n");
+        QCOMPARE(f.value(QStringLiteral("S"), QStringLiteral("k")), QStringLiteral("\u00e4"));
+        QCOMPARE(f.to_bytes(), QByteArray("\xEF\xBB\xBF\r\n[S]\r\nk=\xE4\r\n"));
     }
 
     void add_missing_takes_only_what_is_missing() {
@@ -125,6 +129,21 @@ private slots:
         QFETCH(QString, path);
         QTEST(pfad_ordnerteil(path), "ordner");
         QTEST(pfad_dateiteil(path), "datei");
+    }
+
+    void absolute_paths_data() {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<bool>("absolute");
+        QTest::newRow("ours") << "/proj/a.wav" << true;
+        QTest::newRow("windows") << "C:\\p\\a.wav" << true;
+        QTest::newRow("drive later") << "x\\d:\\a.wav" << true;
+        QTest::newRow("colon first") << ":\\a.wav" << false;
+        QTest::newRow("network") << "\\\\srv\\a.wav" << false;
+        QTest::newRow("bare") << "a.wav" << false;
+    }
+    void absolute_paths() {
+        QFETCH(QString, path);
+        QTEST(is_absolute_path(path), "absolute");
     }
 };
 
