@@ -11,6 +11,8 @@
 #include <QFileInfo>
 #include <QtMath>
 
+#include <utility>
+
 namespace {
 
 // The staging area of the module's flash: four 8 KB sectors from 0x3F0000. Writes and the
@@ -116,7 +118,12 @@ bool verify_staging_area(ModuleLink& link, QByteArrayView flash) {
 FirmwareUpdateResult firmware_update(ModuleLink& link, const FirmwareUpdateTarget& target,
                                      const QString& path) {
     using R = FirmwareUpdateResult;
-    if (!ensure_module_port(link))
+    // A search run from here must not start a second update through its offer: the update
+    // asked for goes on with its own file.
+    auto offer = std::exchange(link.firmware_update, {});
+    const bool found = ensure_module_port(link);
+    link.firmware_update = std::move(offer);
+    if (!found)
         return R::NoModule;
     Frontend& frontend = link.frontend();
     const TextTable& texte = link.texte();

@@ -244,6 +244,25 @@ private Q_SLOTS:
         QCOMPARE(rig.sim.frame_lines(), (QStringList{"AA 01", "AA 08 00", "AA 01"}));
         QVERIFY(!rig.busy.is_busy());
     }
+
+    // Started with no port known, the update searches; the search's offer for old firmware
+    // does not start a second update inside the first.
+    void searchFromTheUpdateRunsOneUpdate() {
+        Rig rig;
+        rig.sim.set_firmware_version(109);
+        QVERIFY(rig.start());
+        rig.link.module_port = 0;
+        rig.link.firmware_file = fixture;
+        connect_firmware_update(rig.link, rig.image, FirmwareKey{}, rig.pfad_firmware);
+        rig.frontend.answers = {MsgAnswer::Yes, MsgAnswer::No}; // the offer, the question
+        QCOMPARE(rig.run(fixture), FirmwareUpdateResult::Cancelled);
+
+        QCOMPARE(rig.sim.frame_lines(), (QStringList{"AA 01", "AA 08 00", "AA 01"}));
+        QCOMPARE(rig.frontend.messages.size(), 2);
+        QCOMPARE(rig.frontend.messages[1].title, rig.texte[257]);
+        QCOMPARE(rig.link.firmware_version, 130);
+        QVERIFY(rig.link.firmware_update); // wired again afterwards
+    }
 };
 
 QTEST_GUILESS_MAIN(FirmwareUpdateTest)
