@@ -3,6 +3,7 @@
 // The module's flash as the PC lays it out: the sound area, the configuration block with its
 // sound directory and CV bytes, and the driving-sound step tables.
 
+#include "core/program_version.h"
 #include "sound/memory_gauge.h"
 #include "sound/sound_analysis.h"
 #include "sound/step_tables.h"
@@ -46,9 +47,9 @@ struct ConfigBlock {
 };
 
 struct FlashBuildOptions {
-    int firmware_version = 0;                        // 130 = 1.30; 0 = none known
-    std::array<quint8, 3> programm_version{1, 3, 0}; // CV 143 to 145
-    QString log_folder;                              // where fahrstufen.log goes; empty = no log
+    int firmware_version = 0;                                    // 130 = 1.30; 0 = none known
+    std::array<quint8, 3> programm_version = ::programm_version; // CV 143 to 145
+    QString log_folder; // where fahrstufen.log goes; empty = no log
 };
 
 struct FlashBuildReport {

@@ -1,6 +1,5 @@
 #include "cli/lib/cli_context.h"
 
-#include "core/program_version.h"
 #include "sound/flash_image.h"
 #include "sound/sound_messages.h"
 
@@ -78,7 +77,6 @@ int cmd_image(CliContext& ctx, const QStringList& args) {
     QStringList words = args;
     FlashBuildOptions options;
     options.firmware_version = 130;
-    options.programm_version = programm_version;
     const qsizetype at = words.indexOf(QStringLiteral("--firmware-version"));
     if (at >= 0) {
         bool number = false;
