@@ -14,7 +14,6 @@ struct Cell {
 
 } // namespace
 
-Q_DECLARE_METATYPE(QList<int>)
 
 // The two columns of the driving-sound step table, worked out by hand from the rules.
 class TestStepTables : public QObject {
