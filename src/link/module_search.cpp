@@ -31,7 +31,7 @@ bool module_answers(ModuleLink& link, int p, QByteArray& reply) {
     link.wait_seconds(pause_before_ask);
     link.Comm1.write(frames::identify());
     reply = link.rs232_in(frames::identify_reply_length, frames::identify_search_timeout);
-    if (reply.contains(module_name))
+    if (names_the_module(reply))
         return true;
     link.Comm1.close();
     link.wait_seconds(pause_after_foreign_port);
@@ -43,6 +43,14 @@ QString default_firmware_file() {
 }
 
 } // namespace
+
+bool names_the_module(const QByteArray& reply) {
+    return reply.contains(module_name);
+}
+
+QByteArray version_text_of(const QByteArray& reply) {
+    return reply.mid(version_text_position, version_text_length);
+}
 
 int version_from_text(const QByteArray& version_text) {
     auto digit = [&](int i) { return i < version_text.size() ? version_text.at(i) : '\0'; };
@@ -73,7 +81,7 @@ QByteArray mnu_schnittstelle_suchen_Click(ModuleLink& link) {
         return reply;
     }
 
-    const QByteArray version_bytes = reply.mid(version_text_position, version_text_length);
+    const QByteArray version_bytes = version_text_of(reply);
     const QString version_text = QString::fromLatin1(version_bytes);
     link.module_port = quint8(found);
     link.frontend().set_status(

@@ -12,6 +12,11 @@ class ModuleLink;
 // when no port opened), for callers that must tell why a given port did not answer.
 QByteArray mnu_schnittstelle_suchen_Click(ModuleLink& link);
 
+// Whether an identification reply names the module: "KORA-8" anywhere in it, case-sensitive.
+bool names_the_module(const QByteArray& reply);
+// The version text of an identification reply: its characters 9 to 14 (fewer when short).
+QByteArray version_text_of(const QByteArray& reply);
+
 // The firmware version in a version text such as "V1.30 ": 130; 0 when one of its digits
 // is not a digit.
 int version_from_text(const QByteArray& version_text);

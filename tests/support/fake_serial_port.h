@@ -21,8 +21,8 @@
 //   "open DEV", "open failed DEV", "close", a frame as hex ("AA 08 00"; a write frame as its
 //   header and "+N" data bytes; a block announcement as its seven bytes), "data N" for raw
 //   bytes, and whatever the test notes itself (the busy state, say).
+// (No Q_OBJECT of its own: it adds no signals, and so the fuzz target can compile it as it is.)
 class FakeSerialPort : public SerialPort {
-    Q_OBJECT
 public:
     struct Reply {
         QByteArray bytes;
