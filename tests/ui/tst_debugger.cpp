@@ -13,15 +13,6 @@
 
 namespace {
 
-QString text_of(QWidget* window, const QString& name) {
-    QWidget* w = window->findChild<QWidget*>(name);
-    if (auto* e = qobject_cast<QLineEdit*>(w))
-        return e->text();
-    if (auto* t = qobject_cast<QPlainTextEdit*>(w))
-        return t->toPlainText();
-    return QStringLiteral("<missing>");
-}
-
 void set_text(QWidget* window, const QString& name, const QString& text) {
     window->findChild<QLineEdit*>(name)->setText(text);
 }
@@ -89,7 +80,7 @@ void TestDebugger::buttons_send_their_frames() {
     QVERIFY(rig.frontend.messages.isEmpty());
     QVERIFY(!rig.port.is_open());
     if (button == "Command1")
-        QCOMPARE(text_of(&w, "Text1"), QStringLiteral("KORA-8 V1.30 "));
+        QCOMPARE(shown(&w, "Text1"), QStringLiteral("KORA-8 V1.30 "));
 }
 
 void TestDebugger::read_byte_shows_hex() {
@@ -98,7 +89,7 @@ void TestDebugger::read_byte_shows_hex() {
     FrmUsbtest w(rig.link, QLatin1Char('.'));
     set_text(&w, "txt_adr", "3FE000");
     w.Command5_Click();
-    QCOMPARE(text_of(&w, "txt_data"), QStringLiteral("5"));
+    QCOMPARE(shown(&w, "txt_data"), QStringLiteral("5"));
 }
 
 void TestDebugger::variables() {
@@ -112,13 +103,12 @@ void TestDebugger::variables() {
         rig.sim.diagnostics().set_value(p, quint8(p));
     FrmUsbtest w(rig.link, QLatin1Char('.'));
     w.cmd_variablenauslesen_Click();
-    QCOMPARE(text_of(&w, "txt_variable(1)"), QStringLiteral("00000101"));
-    QCOMPARE(text_of(&w, "txt_variable(8)"), QStringLiteral("200"));
-    QCOMPARE(text_of(&w, "txt_variable(13)"), QStringLiteral("-10"));
-    QCOMPARE(text_of(&w, "txt_variable(14)"), QStringLiteral("127"));
-    QCOMPARE(text_of(&w, "txt_variable(18)"), QStringLiteral("33"));
-    QCOMPARE(text_of(&w, "txt_nautic"),
-             QStringLiteral(" 23 24 25 26 27 28 29 30 31 32 33 34 35 36"));
+    QCOMPARE(shown(&w, "txt_variable(1)"), QStringLiteral("00000101"));
+    QCOMPARE(shown(&w, "txt_variable(8)"), QStringLiteral("200"));
+    QCOMPARE(shown(&w, "txt_variable(13)"), QStringLiteral("-10"));
+    QCOMPARE(shown(&w, "txt_variable(14)"), QStringLiteral("127"));
+    QCOMPARE(shown(&w, "txt_variable(18)"), QStringLiteral("33"));
+    QCOMPARE(shown(&w, "txt_nautic"), QStringLiteral(" 23 24 25 26 27 28 29 30 31 32 33 34 35 36"));
 }
 
 void TestDebugger::no_module_data() {
@@ -205,7 +195,7 @@ void TestDebugger::flash_test() {
     QCOMPARE(rig.frames.size(), 64);
     QCOMPARE(rig.frames.first(), QByteArray::fromHex("AA0800"));
     QCOMPARE(rig.frames.last(), QByteArray::fromHex("AA033E0000"));
-    const QString text = text_of(&w, "Text1");
+    const QString text = shown(&w, "Text1");
     QVERIFY2(QRegularExpression("^Sector 62: \\d,\\d{3}\r?\n\r?\nMaximum: Sector \\d+: \\d,\\d{3}$")
                  .match(text)
                  .hasMatch(),

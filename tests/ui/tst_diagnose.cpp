@@ -1,12 +1,9 @@
 #include "tst_diagnose_rig.h"
 
 #include "ui/windows/frm_diagnose.h"
-#include "ui/windows/indicators.h"
 
 #include <QCheckBox>
 #include <QLabel>
-#include <QLineEdit>
-#include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
 #include <QTcpServer>
@@ -21,27 +18,6 @@ Q_DECLARE_METATYPE(Settings)
 Q_DECLARE_METATYPE(Shown)
 
 namespace {
-
-// What a control shows: a box's text, "lit"/"dark" for a lamp, a marker's X in twips;
-// "hidden" for a control that is hidden.
-QString shown(QWidget* window, const QString& name) {
-    auto* w = window->findChild<QWidget*>(name);
-    if (!w)
-        return QStringLiteral("<missing>");
-    if (w->isHidden())
-        return QStringLiteral("hidden");
-    if (auto* e = qobject_cast<QLineEdit*>(w))
-        return e->text();
-    if (auto* t = qobject_cast<QPlainTextEdit*>(w))
-        return t->toPlainText();
-    if (auto* l = qobject_cast<QLabel*>(w))
-        return l->text();
-    if (auto* lamp = qobject_cast<Lamp*>(w))
-        return lamp->lit() ? QStringLiteral("lit") : QStringLiteral("dark");
-    if (auto* m = qobject_cast<Marker*>(w))
-        return QString::number(m->x());
-    return QStringLiteral("<unknown>");
-}
 
 // A window whose ticks the test runs itself.
 FrmDiagnose* open_window(SimRig& rig, QChar decimal = QLatin1Char('.')) {
@@ -76,6 +52,8 @@ private Q_SLOTS:
     void test_program_judging_data();
     void test_program_judging();
     void test_program_walks_to_ok();
+    void report_text_data();
+    void report_text();
     void report_reaches_the_server();
 };
 
@@ -416,6 +394,32 @@ void TestDiagnose::test_program_walks_to_ok() {
     QVERIFY(!w);
     QVERIFY(!rig.port.is_open());
     QVERIFY(rig.frontend.messages.isEmpty());
+}
+
+void TestDiagnose::report_text_data() {
+    QTest::addColumn<QByteArray>("reply");
+    QTest::addColumn<QString>("text");
+    QByteArray zeros(60, 0);
+    zeros[0] = 0x11;
+    QTest::newRow("all zero") << zeros << QStringLiteral("000|").repeated(59);
+    QByteArray counting(60, 0);
+    for (int i = 0; i < 60; ++i)
+        counting[i] = char(i * 4);
+    QString expected;
+    for (int i = 1; i < 60; ++i)
+        expected += QStringLiteral("%1|").arg(i * 4, 3, 10, QLatin1Char('0'));
+    QTest::newRow("three digits each") << counting << expected;
+    QByteArray short_reply(40, char(255));
+    short_reply[0] = 0x11;
+    QTest::newRow("40 bytes: the rest as 000")
+        << short_reply << QStringLiteral("255|").repeated(39) + QStringLiteral("000|").repeated(20);
+}
+
+void TestDiagnose::report_text() {
+    QFETCH(QByteArray, reply);
+    QFETCH(QString, text);
+    QCOMPARE(diagnose::report_text(reply), text);
+    QCOMPARE(text.size(), 236);
 }
 
 void TestDiagnose::report_reaches_the_server() {

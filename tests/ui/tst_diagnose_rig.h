@@ -12,8 +12,12 @@
 #include "sim/lib/kora8_sim.h"
 #include "text/text_table.h"
 #include "ui/windows/diagnose_context.h"
+#include "ui/windows/indicators.h"
 #include "ui/windows/report_sender.h"
 
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -61,4 +65,25 @@ struct SimRig {
 // Lets the window's deferred deletion happen.
 inline void flush_deletes() {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+// What a control shows: a box's text, "lit"/"dark" for a lamp, a marker's X in twips;
+// "hidden" for a control that is hidden.
+inline QString shown(QWidget* window, const QString& name) {
+    auto* w = window->findChild<QWidget*>(name);
+    if (!w)
+        return QStringLiteral("<missing>");
+    if (w->isHidden())
+        return QStringLiteral("hidden");
+    if (auto* e = qobject_cast<QLineEdit*>(w))
+        return e->text();
+    if (auto* t = qobject_cast<QPlainTextEdit*>(w))
+        return t->toPlainText();
+    if (auto* l = qobject_cast<QLabel*>(w))
+        return l->text();
+    if (auto* lamp = qobject_cast<Lamp*>(w))
+        return lamp->lit() ? QStringLiteral("lit") : QStringLiteral("dark");
+    if (auto* m = qobject_cast<Marker*>(w))
+        return QString::number(m->x());
+    return QStringLiteral("<unknown>");
 }
