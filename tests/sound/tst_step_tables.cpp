@@ -14,7 +14,6 @@ struct Cell {
 
 } // namespace
 
-
 // The two columns of the driving-sound step table, worked out by hand from the rules.
 class TestStepTables : public QObject {
     Q_OBJECT
