@@ -284,6 +284,37 @@ private Q_SLOTS:
         QCOMPARE(headers(sim.frames()).last(), last_frame);
     }
 
+    // Refused before any frame: a port that does not open (exit 2, one report with text
+    // #264) and a project without recordings (exit 1, after the identification only).
+    void refusals() {
+        QTemporaryDir dir;
+        const QString missing = dir.filePath(QStringLiteral("no-such-tty"));
+        const CliRun no_port =
+            run_cli(dir, {QStringLiteral("upload"), project_, QStringLiteral("--port"), missing});
+        QCOMPARE(no_port.exit_code, 2);
+        QCOMPARE(no_port.err.count(
+                     QStringLiteral("USB-Übertragungsfehler: Port konnte nicht geöffnet werden!")),
+                 1);
+
+        TextTable texte;
+        FakeFrontend frontend;
+        Project empty;
+        new_project(empty);
+        const QString empty_project = dir.filePath(QStringLiteral("empty.skp"));
+        QVERIFY(write_project(empty, empty_project, frontend, texte));
+        SimProcess sim(dir, {});
+        QVERIFY(!sim.device().isEmpty());
+        for (const QString& command : {QStringLiteral("upload"), QStringLiteral("config")}) {
+            const CliRun run =
+                run_cli(dir, {command, empty_project, QStringLiteral("--port"), sim.device()});
+            QCOMPARE(run.exit_code, 1);
+            QVERIFY2(run.err.contains(texte[287] + QStringLiteral(": ") + texte[288]),
+                     qPrintable(run.err));
+        }
+        sim.stop();
+        QCOMPARE(sim.frames(), (QStringList{"AA 01", "AA 01"}));
+    }
+
     void search_command_finds_the_device_of_the_settings() {
         QTemporaryDir dir;
         SimProcess sim(dir, {QStringLiteral("--firmware"), QStringLiteral("109")});
