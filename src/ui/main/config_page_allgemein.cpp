@@ -38,6 +38,7 @@ ConfigPageAllgemein::ConfigPageAllgemein(ConfigContext& ctx, QWidget* parent)
     erhoehung_ = make_label(QStringLiteral("Label2(8)"), frame_);
     reduzierung_ = new QComboBox(frame_);
     reduzierung_->setObjectName(QStringLiteral("cmb_lautstaerkereduzierung"));
+    reduzierung_->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     grid->addWidget(erhoehung_, 1, 0);
     grid->addWidget(reduzierung_, 1, 1, Qt::AlignLeft);
     grid->setColumnStretch(2, 1);

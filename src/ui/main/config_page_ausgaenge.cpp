@@ -84,6 +84,7 @@ ConfigPageAusgaenge::ConfigPageAusgaenge(ConfigContext& ctx, QWidget* parent)
     flackern_label_ = make_label(QStringLiteral("Label2(9)"), frame_);
     flackern_ = new QComboBox(frame_);
     flackern_->setObjectName(QStringLiteral("cmb_lichtflackern"));
+    flackern_->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     auto* options = new QGridLayout;
     options->setVerticalSpacing(2);
     options->addWidget(warnblinker_, 0, 0);

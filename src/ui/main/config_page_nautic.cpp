@@ -51,6 +51,8 @@ ConfigPageNautic::ConfigPageNautic(ConfigContext& ctx, QWidget* parent) : Config
         listen_[e] = new QComboBox(row);
         listen_[e]->setObjectName(QStringLiteral("cmb_nautic(%1)").arg(e));
         listen_[e]->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+        // The longest item stays readable: the window grows rather than the list shrinks.
+        listen_[e]->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
         memory_[e] = make_check(QStringLiteral("chk_nautic_memory(%1)").arg(e), row);
         memory_[e]->setText(QStringLiteral("Memory"));
         line->addWidget(labels_[e], 1);

@@ -33,12 +33,17 @@ QSize StepChart::sizeHint() const {
 }
 
 ChartScale StepChart::scale() const {
-    const double t = twips_per_pixel();
-    return ChartScale::for_size(width() * t, height() * t);
+    return ChartScale::for_size(design_width, design_height);
+}
+
+QPointF StepChart::pixels_per_twip() const {
+    return {std::max(1, width()) / design_width, std::max(1, height()) / design_height};
 }
 
 QPoint StepChart::to_pixels(QPointF chart) const {
-    return (scale().to_twips(chart) / twips_per_pixel()).toPoint();
+    const QPointF twips = scale().to_twips(chart);
+    const QPointF k = pixels_per_twip();
+    return QPointF(twips.x() * k.x(), twips.y() * k.y()).toPoint();
 }
 
 StepChartScene StepChart::scene() const {
@@ -57,9 +62,9 @@ void StepChart::set_live_position(std::optional<int> position) {
 void StepChart::paint_chart(QPainter& painter) const {
     painter.fillRect(QRect(QPoint(0, 0), size()), Qt::white);
     const ChartScale s = scale();
-    const double t = twips_per_pixel();
+    const QPointF k = pixels_per_twip();
     painter.save();
-    painter.scale(1 / t, 1 / t);
+    painter.scale(k.x(), k.y());
     const double half = handle_size_twips / 2;
     for (const ChartOp& op : scene().ops) {
         switch (op.kind) {
@@ -106,8 +111,8 @@ void StepChart::mouseReleaseEvent(QMouseEvent* event) {
 }
 
 void StepChart::mouseMoveEvent(QMouseEvent* event) {
-    const double t = twips_per_pixel();
-    const QPointF twips = event->position() * t;
+    const QPointF k = pixels_per_twip();
+    const QPointF twips(event->position().x() / k.x(), event->position().y() / k.y());
     const ChartScale s = scale();
     // The handle under the pointer as the chart stood before this move.
     const int under = handle_at(scene(), s, twips);

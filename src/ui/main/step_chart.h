@@ -9,9 +9,10 @@
 class Project;
 class TextTable;
 
-// `pic_fg`: the driving-sound step chart. It keeps the chart's twips coordinates and scales
-// them to its size; every change redraws it from the project. Dragged values go out through
-// `write_cv`, which writes them into the CV's field.
+// `pic_fg`: the driving-sound step chart. It draws in the twips of its designed size
+// (6135 x 3255, so 21 and 9 twips per chart unit) stretched to the widget, so labels around
+// the plot keep their room at any size; every change redraws it from the project. Dragged values go
+// out through `write_cv`, which writes them into the CV's field.
 class StepChart : public QWidget {
     Q_OBJECT
 public:
@@ -30,9 +31,10 @@ public:
     int fg_drag() const { return drag_; }
     bool fg_dragging() const { return dragging_; }
 
-    // Twips per pixel of this widget, and the current scale.
+    // Twips per pixel of the screen, the chart's scale and how its twips stretch to pixels.
     double twips_per_pixel() const;
     ChartScale scale() const;
+    QPointF pixels_per_twip() const;
     // Widget position (pixels) of a chart point, for tests and tools.
     QPoint to_pixels(QPointF chart) const;
     StepChartScene scene() const;
