@@ -1,5 +1,8 @@
 #include "ui/main/config_editor.h"
 #include "ui/main/main_window.h"
+// The secondary windows' header keeps guarded pointers to these two windows.
+#include "ui/windows/frm_diagnose.h"
+#include "ui/windows/frm_usbtest.h"
 #include "ui/windows/secondary_windows.h"
 
 #include <QApplication>
