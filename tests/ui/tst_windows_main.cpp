@@ -17,8 +17,10 @@
 #include "ui/windows/secondary_windows.h"
 
 #include <QCheckBox>
+#include <QDesktopServices>
 #include <QLineEdit>
 #include <QPointer>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -32,6 +34,22 @@ struct QuietDialogs : DialogProvider {
     }
     QString choose_open_file(const FileDialogRequest&) override { return {}; }
     QString choose_save_file(const FileDialogRequest&) override { return {}; }
+};
+
+// Stands in for the system's default handler.
+class UrlSink : public QObject {
+    Q_OBJECT
+public:
+    QList<QUrl> opened;
+    UrlSink() {
+        for (const char* scheme : {"http", "https", "mailto", "file"})
+            QDesktopServices::setUrlHandler(QLatin1String(scheme), this, "open");
+    }
+    ~UrlSink() override {
+        for (const char* scheme : {"http", "https", "mailto", "file"})
+            QDesktopServices::unsetUrlHandler(QLatin1String(scheme));
+    }
+    Q_INVOKABLE void open(const QUrl& url) { opened.append(url); }
 };
 
 struct Rig {
@@ -68,6 +86,8 @@ private Q_SLOTS:
     void kiwi_opens_the_debugger();
     void f12_opens_the_test_program_and_the_chart_follows();
     void no_module_no_window();
+    void web_pages_open_with_the_default_handler();
+    void manual_missing_gives_the_message();
 };
 
 void TestWindowsMain::kiwi_opens_the_debugger() {
@@ -116,6 +136,37 @@ void TestWindowsMain::no_module_no_window() {
     rig.window->hooks().open_diagnostics();
     QVERIFY(!rig.windows()->diagnose());
     QCOMPARE(rig.window->link().module_port, quint8(0));
+}
+
+void TestWindowsMain::web_pages_open_with_the_default_handler() {
+    Rig rig;
+    UrlSink sink;
+    rig.window->settings().web_host = QStringLiteral("downloads.example");
+    rig.window->link().module_port = 4;
+    rig.window->hooks().open_download(1);
+    rig.window->hooks().open_klang_depot();
+    QCOMPARE(sink.opened.size(), 2);
+    const QString sounds = sink.opened[0].toString();
+    QVERIFY2(QRegularExpression("^https://downloads\\.example/modellbau/service/kora-8/"
+                                "sounds\\.php\\?session_id=\\d{5}\\d+4\\d{5}$")
+                 .match(sounds)
+                 .hasMatch(),
+             qPrintable(sounds));
+    QCOMPARE(sink.opened[1].toString(),
+             QStringLiteral("https://downloads.example/modellbau/klang-depot/index.php"));
+    QVERIFY(rig.dialogs.messages.isEmpty());
+}
+
+void TestWindowsMain::manual_missing_gives_the_message() {
+    Rig rig;
+    UrlSink sink;
+    rig.window->apply_language(1);
+    rig.window->hooks().open_manual();
+    QVERIFY(sink.opened.isEmpty());
+    QCOMPARE(rig.dialogs.messages.size(), 1);
+    QVERIFY(rig.dialogs.messages[0].startsWith("The manual could not be opened!\r\r"));
+    QVERIFY(rig.dialogs.messages[0].endsWith(QCoreApplication::applicationDirPath() +
+                                             "/Soundmodul_KORA-8_GB.pdf' exists."));
 }
 
 QTEST_MAIN(TestWindowsMain)
