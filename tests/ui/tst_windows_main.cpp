@@ -13,6 +13,7 @@
 #include "ui/main/sound_row.h"
 #include "ui/main/step_chart.h"
 #include "ui/windows/frm_diagnose.h"
+#include "ui/windows/frm_info.h"
 #include "ui/windows/frm_usbtest.h"
 #include "ui/windows/secondary_windows.h"
 
@@ -88,6 +89,7 @@ private Q_SLOTS:
     void no_module_no_window();
     void web_pages_open_with_the_default_handler();
     void manual_missing_gives_the_message();
+    void about_box_links();
 };
 
 void TestWindowsMain::kiwi_opens_the_debugger() {
@@ -167,6 +169,17 @@ void TestWindowsMain::manual_missing_gives_the_message() {
     QVERIFY(rig.dialogs.messages[0].startsWith("The manual could not be opened!\r\r"));
     QVERIFY(rig.dialogs.messages[0].endsWith(QCoreApplication::applicationDirPath() +
                                              "/Soundmodul_KORA-8_GB.pdf' exists."));
+}
+
+void TestWindowsMain::about_box_links() {
+    UrlSink sink;
+    FrmInfo info(QStringLiteral("KORA-8 Tonlotse V1.30"), false);
+    const FirmDetails firm = firm_details(false);
+    info.lab_www_Click();
+    info.lab_email_Click();
+    QCOMPARE(sink.opened.size(), 2);
+    QCOMPARE(sink.opened[0].host(), firm.www);
+    QCOMPARE(sink.opened[1].toString(), QStringLiteral("mailto:") + firm.email);
 }
 
 QTEST_MAIN(TestWindowsMain)
