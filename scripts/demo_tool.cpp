@@ -1,0 +1,124 @@
+// The demo project of scripts/run.sh, and a picture of the main window without a screen.
+//   tonlotse-demo project DIR                  writes DIR/demo.skp and its recordings
+//   tonlotse-demo screenshot OUT.png [LANGUAGE 0..2] [PAGE 1..5]
+// The screenshot needs QT_QPA_PLATFORM=offscreen (or a display).
+
+#include "ui/main/config_editor.h"
+#include "ui/main/dialog_provider.h"
+#include "ui/main/main_window.h"
+#include "ui/windows/frm_diagnose.h"
+#include "ui/windows/frm_usbtest.h"
+#include "ui/windows/secondary_windows.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QTabBar>
+#include <QTemporaryDir>
+#include <QtEndian>
+#include <cmath>
+
+namespace {
+
+// An 8-bit mono WAV at 11,025 samples per second: a tone whose pitch moves from f0 to f1.
+bool write_tone(const QString& path, double seconds, double f0, double f1) {
+    constexpr int rate = 11025;
+    const int count = int(seconds * rate);
+    QByteArray samples(count, '\0');
+    double phase = 0;
+    for (int i = 0; i < count; ++i) {
+        phase += 2 * M_PI * (f0 + (f1 - f0) * i / count) / rate;
+        samples[i] = char(128 + int(90 * std::sin(phase)));
+    }
+    auto le = [](quint32 v, int bytes) {
+        QByteArray b(bytes, '\0');
+        for (int i = 0; i < bytes; ++i)
+            b[i] = char((v >> (8 * i)) & 0xFF);
+        return b;
+    };
+    const QByteArray wav = "RIFF" + le(36 + count, 4) + "WAVEfmt " + le(16, 4) + le(1, 2) +
+                           le(1, 2) + le(rate, 4) + le(rate, 4) + le(1, 2) + le(8, 2) + "data" +
+                           le(count, 4) + samples;
+    QFile f(path);
+    return f.open(QIODevice::WriteOnly) && f.write(wav) == wav.size();
+}
+
+// Every question answered No: the tool never waits for a user.
+struct SilentDialogs : DialogProvider {
+    MsgAnswer message(const QString&, const QString&, MsgIcon, MsgButtons buttons) override {
+        return buttons == MsgButtons::Ok || buttons == MsgButtons::OkCancel ? MsgAnswer::Ok
+                                                                            : MsgAnswer::No;
+    }
+    QString choose_open_file(const FileDialogRequest&) override { return {}; }
+    QString choose_save_file(const FileDialogRequest&) override { return {}; }
+};
+
+// An idle hum, gears that rise in pitch, a horn, a start and a stop.
+void fill_demo(Project& project, const QString& folder) {
+    struct Demo {
+        int slot;
+        const char* name;
+        double seconds, f0, f1;
+    };
+    const Demo demo[] = {{1, "start.wav", 1.5, 60, 140},        {2, "idle.wav", 2.0, 70, 70},
+                         {7, "stop.wav", 1.2, 140, 50},         {39, "fg1.wav", 1.5, 90, 90},
+                         {42, "fg2.wav", 1.5, 120, 120},        {45, "fg3.wav", 1.5, 150, 150},
+                         {48, "fg4.wav", 1.5, 180, 180},        {51, "fg5.wav", 1.5, 210, 210},
+                         {10, "horn-start.wav", 0.3, 440, 440}, {11, "horn.wav", 1.0, 440, 440},
+                         {12, "horn-stop.wav", 0.3, 440, 300}};
+    project.projektordner = folder + QLatin1Char('/');
+    for (const Demo& d : demo) {
+        const QString path = folder + QLatin1Char('/') + QString::fromLatin1(d.name);
+        if (write_tone(path, d.seconds, d.f0, d.f1))
+            project.slot(d.slot).filename = path;
+    }
+    project.slot(10).ausgang = 0x05;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    const QStringList args = app.arguments();
+    const QString command = args.value(1);
+    if (args.size() < 3 || (command != "project" && command != "screenshot")) {
+        qWarning("usage: tonlotse-demo project DIR | screenshot OUT.png [LANGUAGE] [PAGE]");
+        return 64;
+    }
+    const int language = args.value(3, QStringLiteral("0")).toInt();
+    const int page = qBound(1, args.value(4, QStringLiteral("1")).toInt(), 5);
+
+    QTemporaryDir program;
+    QFile ini(program.filePath(QStringLiteral("soundmodul.ini")));
+    if (!ini.open(QIODevice::WriteOnly))
+        return 1;
+    ini.write(QStringLiteral("[SETTINGS]\r\nLANGUAGE=%1\r\n[RS232]\r\nPORT=1\r\n")
+                  .arg(language)
+                  .toLatin1());
+    ini.close();
+
+    SilentDialogs dialogs;
+    MainWindowOptions options;
+    options.program_folder = program.path();
+    options.dialogs = &dialogs;
+    options.use_system_ports = false;
+    MainWindow window(options);
+    install_config_editor(window);
+    install_secondary_windows(window);
+    window.start();
+
+    if (command == "project") {
+        const QString folder = QDir(args[2]).absolutePath();
+        QDir().mkpath(folder);
+        fill_demo(window.project(), folder);
+        window.analyse_sounds();
+        return window.commands().write_project(folder + QStringLiteral("/demo.skp")) ? 0 : 1;
+    }
+    fill_demo(window.project(), program.path());
+    window.analyse_sounds();
+    window.findChild<QTabBar*>(QStringLiteral("ts_1"))->setCurrentIndex(page - 1);
+    window.ts_1_Click();
+    window.redraw_column_headings();
+    QApplication::processEvents();
+    return window.grab().save(args[2]) ? 0 : 1;
+}
