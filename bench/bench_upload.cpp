@@ -16,9 +16,10 @@
 #include "link/upload_image.h"
 #include "text/text_table.h"
 
+#include "../tests/support/sim_process.h"
+
 #include <QCoreApplication>
 #include <QElapsedTimer>
-#include <QProcess>
 #include <QRandomGenerator>
 #include <QTextStream>
 
@@ -95,25 +96,9 @@ public:
     void set_wait_cursor(bool) override {}
 };
 
-class SimProcess {
-public:
-    explicit SimProcess(const QStringList& args) {
-        process_.start(QCoreApplication::applicationDirPath() + QStringLiteral("/kora8-sim"), args);
-        while (process_.state() != QProcess::NotRunning && !process_.canReadLine())
-            process_.waitForReadyRead(5000);
-        device_ = QString::fromLocal8Bit(process_.readLine()).trimmed();
-    }
-    ~SimProcess() {
-        process_.terminate();
-        if (!process_.waitForFinished(10000))
-            process_.kill();
-    }
-    QString device() const { return device_; }
-
-private:
-    QProcess process_;
-    QString device_;
-};
+QString sim_program() {
+    return QCoreApplication::applicationDirPath() + QStringLiteral("/kora8-sim");
+}
 
 struct ToolRun {
     double wall = 0;      // the whole click, pauses included
@@ -220,7 +205,7 @@ int main(int argc, char** argv) {
     out.setRealNumberPrecision(3);
 
     {
-        SimProcess sim({});
+        SimProcess sim(sim_program(), {});
         const ToolRun run = tool_upload(sim.device(), bytes);
         if (!run.ok) {
             out << "unpaced upload failed\n";
@@ -231,7 +216,7 @@ int main(int argc, char** argv) {
             << run.data_wall << " s, " << rate / 1000.0 << " kB/s, CPU " << run.data_cpu << " s ("
             << 100.0 * run.data_cpu / run.data_wall << " % of the data phase)\n";
 
-        SimProcess fresh({});
+        SimProcess fresh(sim_program(), {});
         const std::optional<double> blocking =
             blocking_data_seconds(fresh.device(), BenchImage(bytes).sound_data().toByteArray());
         if (!blocking) {
@@ -243,7 +228,7 @@ int main(int argc, char** argv) {
             << " kB/s; ratio tool/blocking " << rate / blocking_rate << '\n';
     }
     if (paced_bytes > 0) {
-        SimProcess sim({QStringLiteral("--byte-rate"), QString::number(wire_rate)});
+        SimProcess sim(sim_program(), {QStringLiteral("--byte-rate"), QString::number(wire_rate)});
         const ToolRun run = tool_upload(sim.device(), paced_bytes);
         if (!run.ok) {
             out << "paced upload failed\n";

@@ -10,10 +10,10 @@
 #include "sim/lib/kora8_sim.h"
 #include "sound/test_wav.h"
 #include "support/fake_frontend.h"
+#include "support/sim_process.h"
 #include "text/text_table.h"
 
 #include <QFile>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -23,15 +23,8 @@ const QString bin_dir = QStringLiteral(TONLOTSE_BIN_DIR);
 constexpr int config_address = 0x3FE000;
 
 QByteArray read_all(const QString& path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    return read_file_bytes(path);
 }
-
-struct CliRun {
-    int exit_code = -1;
-    QString out;
-    QString err;
-};
 
 // tonlotse-cli with a settings file of its own in `dir` (empty unless `settings` is given).
 CliRun run_cli(const QTemporaryDir& dir, const QStringList& args, const QByteArray& settings = {}) {
@@ -40,49 +33,27 @@ CliRun run_cli(const QTemporaryDir& dir, const QStringList& args, const QByteArr
     if (!file.open(QIODevice::WriteOnly) || file.write(settings) != settings.size())
         return {};
     file.close();
-    QProcess cli;
-    cli.start(bin_dir + QStringLiteral("/tonlotse-cli"),
-              QStringList{QStringLiteral("--settings"), path} + args);
-    if (!cli.waitForFinished(120000))
-        return {};
-    return {cli.exitStatus() == QProcess::NormalExit ? cli.exitCode() : -1,
-            QString::fromUtf8(cli.readAllStandardOutput()),
-            QString::fromUtf8(cli.readAllStandardError())};
+    return run_cli_program(bin_dir + QStringLiteral("/tonlotse-cli"), path, args);
 }
 
 // The kora8-sim program with a frame log and a flash dump in `dir`.
-class SimProcess {
+class LoggingSim : public SimProcess {
 public:
-    SimProcess(const QTemporaryDir& dir, const QStringList& extra)
-        : log_(dir.filePath(QStringLiteral("frames.log"))),
-          dump_(dir.filePath(QStringLiteral("flash.bin"))) {
-        process_.start(bin_dir + QStringLiteral("/kora8-sim"),
-                       QStringList{QStringLiteral("--log"), log_, QStringLiteral("--dump"), dump_} +
-                           extra);
-        while (process_.state() != QProcess::NotRunning && !process_.canReadLine())
-            process_.waitForReadyRead(5000);
-        device_ = QString::fromLocal8Bit(process_.readLine()).trimmed();
-    }
-    ~SimProcess() { stop(); }
-
-    QString device() const { return device_; }
-    // Ends the program, which dumps its flash (a closed line has ended it already).
-    void stop() {
-        if (process_.state() != QProcess::NotRunning) {
-            process_.terminate();
-            if (!process_.waitForFinished(10000))
-                process_.kill();
-        }
-        process_.waitForFinished();
-    }
+    LoggingSim(const QTemporaryDir& dir, const QStringList& extra)
+        : SimProcess(
+              bin_dir + QStringLiteral("/kora8-sim"),
+              QStringList{QStringLiteral("--log"), dir.filePath(QStringLiteral("frames.log")),
+                          QStringLiteral("--dump"), dir.filePath(QStringLiteral("flash.bin"))} +
+                  extra),
+          dir_(dir) {}
     QStringList frames() const {
-        return QString::fromLatin1(read_all(log_)).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        return QString::fromLatin1(read_all(dir_.filePath(QStringLiteral("frames.log"))))
+            .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     }
-    QByteArray flash() const { return read_all(dump_); }
+    QByteArray flash() const { return read_all(dir_.filePath(QStringLiteral("flash.bin"))); }
 
 private:
-    QProcess process_;
-    QString log_, dump_, device_;
+    const QTemporaryDir& dir_;
 };
 
 // The frames with their data bytes cut off: "AA 05 3F E5 E4 1C +28", "block +1000".
@@ -202,7 +173,7 @@ private Q_SLOTS:
     void upload() {
         QFETCH(int, firmware);
         QTemporaryDir dir;
-        SimProcess sim(dir, {QStringLiteral("--firmware"), QString::number(firmware)});
+        LoggingSim sim(dir, {QStringLiteral("--firmware"), QString::number(firmware)});
         QVERIFY(!sim.device().isEmpty());
         const CliRun run = run_cli(
             dir, {QStringLiteral("upload"), project_, QStringLiteral("--port"), sim.device()});
@@ -228,7 +199,7 @@ private Q_SLOTS:
 
     void configuration() {
         QTemporaryDir dir;
-        SimProcess sim(dir, {});
+        LoggingSim sim(dir, {});
         QVERIFY(!sim.device().isEmpty());
         const CliRun run = run_cli(
             dir, {QStringLiteral("config"), project_, QStringLiteral("--port"), sim.device()});
@@ -271,7 +242,7 @@ private Q_SLOTS:
         QFETCH(QString, reason);
         QFETCH(QString, last_frame);
         QTemporaryDir dir;
-        SimProcess sim(dir, {QStringLiteral("--firmware"), QString::number(firmware),
+        LoggingSim sim(dir, {QStringLiteral("--firmware"), QString::number(firmware),
                              QStringLiteral("--fault"), fault});
         QVERIFY(!sim.device().isEmpty());
         const CliRun run = run_cli(
@@ -284,10 +255,17 @@ private Q_SLOTS:
         QCOMPARE(headers(sim.frames()).last(), last_frame);
     }
 
-    // Refused before any frame: a port that does not open (exit 2, one report with text
-    // #264) and a project without recordings (exit 1, after the identification only).
+    // Refused before any frame: a wrong command line (exit 64), a port that does not open (exit 2,
+    // one report with text #264) and a project without recordings (exit 1, after the identification
+    // only).
     void refusals() {
         QTemporaryDir dir;
+        QCOMPARE(run_cli(dir, {QStringLiteral("upload"), project_}).exit_code, 64);
+        QCOMPARE(
+            run_cli(dir, {QStringLiteral("config"), QStringLiteral("--port"), QStringLiteral("x")})
+                .exit_code,
+            64);
+        QCOMPARE(run_cli(dir, {QStringLiteral("search"), QStringLiteral("x")}).exit_code, 64);
         const QString missing = dir.filePath(QStringLiteral("no-such-tty"));
         const CliRun no_port =
             run_cli(dir, {QStringLiteral("upload"), project_, QStringLiteral("--port"), missing});
@@ -302,7 +280,7 @@ private Q_SLOTS:
         new_project(empty);
         const QString empty_project = dir.filePath(QStringLiteral("empty.skp"));
         QVERIFY(write_project(empty, empty_project, frontend, texte));
-        SimProcess sim(dir, {});
+        LoggingSim sim(dir, {});
         QVERIFY(!sim.device().isEmpty());
         for (const QString& command : {QStringLiteral("upload"), QStringLiteral("config")}) {
             const CliRun run =
@@ -317,7 +295,7 @@ private Q_SLOTS:
 
     void search_command_finds_the_device_of_the_settings() {
         QTemporaryDir dir;
-        SimProcess sim(dir, {QStringLiteral("--firmware"), QStringLiteral("109")});
+        LoggingSim sim(dir, {QStringLiteral("--firmware"), QStringLiteral("109")});
         QVERIFY(!sim.device().isEmpty());
         const CliRun run = run_cli(dir, {QStringLiteral("search")},
                                    "[RS232]\r\nDEVICE=" + sim.device().toLocal8Bit() + "\r\n");

@@ -37,17 +37,20 @@ QString hex24(quint32 a) {
         QByteArray::fromHex(QByteArray::number(a, 16).rightJustified(6, '0')).toHex(' ').toUpper());
 }
 
+// A write frame of n bytes as the log shows it.
+QString write_frame(quint32 address, qint64 n) {
+    return QStringLiteral("AA 05 %1 %2 +%3")
+        .arg(hex24(address))
+        .arg(n, 2, 16, QLatin1Char('0'))
+        .arg(n)
+        .toUpper();
+}
+
 // The 27 frames of the configuration, as the log shows them.
 QStringList config_frames() {
     QStringList lines;
-    for (int off = 0; off < 1536; off += 58) {
-        const int n = qMin(58, 1536 - off);
-        lines.append(QStringLiteral("AA 05 %1 %2 +%3")
-                         .arg(hex24(0x3FE000 + off))
-                         .arg(n, 2, 16, QLatin1Char('0'))
-                         .arg(n)
-                         .toUpper());
-    }
+    for (int off = 0; off < 1536; off += 58)
+        lines.append(write_frame(quint32(0x3FE000 + off), qMin(58, 1536 - off)));
     return lines;
 }
 
@@ -69,11 +72,7 @@ QStringList data_frames(qint64 size, bool blocks) {
                              .arg(hex24(quint32(off)), hex24(quint32(n - 1)).mid(3)));
             lines.append(QStringLiteral("data %1").arg(n));
         } else {
-            lines.append(QStringLiteral("AA 05 %1 %2 +%3")
-                             .arg(hex24(quint32(off)))
-                             .arg(n, 2, 16, QLatin1Char('0'))
-                             .arg(n)
-                             .toUpper());
+            lines.append(write_frame(quint32(off), n));
         }
     }
     return lines;

@@ -1,0 +1,62 @@
+#pragma once
+
+// The kora8-sim and tonlotse-cli programs run from tests and benchmarks.
+
+#include <QByteArray>
+#include <QFile>
+#include <QProcess>
+#include <QString>
+#include <QStringList>
+
+// The kora8-sim program; its first line of output is the device of its pseudo-terminal.
+class SimProcess {
+public:
+    SimProcess(const QString& program, const QStringList& args) {
+        process_.start(program, args);
+        while (process_.state() != QProcess::NotRunning && !process_.canReadLine())
+            process_.waitForReadyRead(5000);
+        device_ = QString::fromLocal8Bit(process_.readLine()).trimmed();
+    }
+    ~SimProcess() { stop(); }
+    SimProcess(const SimProcess&) = delete;
+    SimProcess& operator=(const SimProcess&) = delete;
+
+    // Empty when the program did not start.
+    QString device() const { return device_; }
+    // Ends the program, which dumps its flash (a closed line may have ended it already).
+    void stop() {
+        if (process_.state() != QProcess::NotRunning) {
+            process_.terminate();
+            if (!process_.waitForFinished(10000))
+                process_.kill();
+        }
+        process_.waitForFinished();
+    }
+
+private:
+    QProcess process_;
+    QString device_;
+};
+
+struct CliRun {
+    int exit_code = -1; // -1: did not end normally
+    QString out;
+    QString err;
+};
+
+// Runs tonlotse-cli with `--settings SETTINGS` before `args`.
+inline CliRun run_cli_program(const QString& program, const QString& settings,
+                              const QStringList& args) {
+    QProcess cli;
+    cli.start(program, QStringList{QStringLiteral("--settings"), settings} + args);
+    if (!cli.waitForFinished(120000))
+        return {};
+    return {cli.exitStatus() == QProcess::NormalExit ? cli.exitCode() : -1,
+            QString::fromUtf8(cli.readAllStandardOutput()),
+            QString::fromUtf8(cli.readAllStandardError())};
+}
+
+inline QByteArray read_file_bytes(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
