@@ -1,4 +1,6 @@
 #include "core/profile_file.h"
+#include "support/cli_run.h"
+#include "support/file_bytes.h"
 
 #include <QProcess>
 #include <QTemporaryDir>
@@ -9,11 +11,6 @@ class TestCliProject : public QObject {
     Q_OBJECT
 
 private:
-    struct Run {
-        int exit_code = -1;
-        QString err;
-    };
-
     QTemporaryDir dir_;
 
     QString fixture(const QString& name) const {
@@ -21,34 +18,7 @@ private:
     }
     QString in_dir(const QString& name) const { return dir_.filePath(name); }
 
-    // An empty settings file keeps the program's own soundmodul.ini out of the tests.
-    Run cli(QStringList args) {
-        const QString settings = in_dir(QStringLiteral("soundmodul.ini"));
-        if (!QFile::exists(settings)) {
-            QFile f(settings);
-            f.open(QIODevice::WriteOnly);
-        }
-        args.prepend(settings);
-        args.prepend(QStringLiteral("--settings"));
-        QProcess p;
-        p.setWorkingDirectory(dir_.path());
-        p.start(QStringLiteral(TONLOTSE_BIN_DIR "/tonlotse-cli"), args);
-        p.waitForFinished(60000);
-        return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1,
-                QString::fromUtf8(p.readAllStandardError())};
-    }
-
-    static QByteArray bytes(const QString& path) {
-        QFile f(path);
-        f.open(QIODevice::ReadOnly);
-        return f.readAll();
-    }
-
-    static void write(const QString& path, const QByteArray& content) {
-        QFile f(path);
-        QVERIFY(f.open(QIODevice::WriteOnly));
-        f.write(content);
-    }
+    CliRun cli(const QStringList& args) const { return run_tonlotse_cli(dir_.path(), args); }
 
     // Copies a fixture into the test folder, saves it to out.skp and returns the result.
     ProfileFile saved(const QString& name) {
@@ -56,7 +26,7 @@ private:
         QFile::remove(in);
         QFile::copy(fixture(name), in);
         QFile::remove(in_dir(QStringLiteral("out.skp")));
-        const Run run = cli({QStringLiteral("save"), in, in_dir(QStringLiteral("out.skp"))});
+        const CliRun run = cli({QStringLiteral("save"), in, in_dir(QStringLiteral("out.skp"))});
         if (run.exit_code != 0)
             qWarning() << run.err;
         ProfileFile out;
@@ -69,10 +39,10 @@ private slots:
 
     // Sections, keys, values, Windows-1252 umlauts and CRLF line ends, byte for byte.
     void new_writes_the_default_project() {
-        const Run run = cli({QStringLiteral("new"), QStringLiteral("p.skp")});
+        const CliRun run = cli({QStringLiteral("new"), QStringLiteral("p.skp")});
         QCOMPARE(run.exit_code, 0);
-        const QByteArray written = bytes(in_dir(QStringLiteral("p.skp")));
-        QCOMPARE(written, bytes(fixture(QStringLiteral("new.skp"))));
+        const QByteArray written = test_files::read_bytes(in_dir(QStringLiteral("p.skp")));
+        QCOMPARE(written, test_files::read_bytes(fixture(QStringLiteral("new.skp"))));
         QVERIFY(written.contains("BESCHREIBUNG=Anlassger\xE4usch\r\n"));
         QCOMPARE(written.count("\r\n"), written.count('\n'));
     }
@@ -159,8 +129,8 @@ private slots:
     // Same bytes, with the keys and sections of another tool in their places.
     void save_of_a_current_file_keeps_its_bytes() {
         saved(QStringLiteral("v130.skp"));
-        const QByteArray out = bytes(in_dir(QStringLiteral("out.skp")));
-        QCOMPARE(out, bytes(fixture(QStringLiteral("v130.skp"))));
+        const QByteArray out = test_files::read_bytes(in_dir(QStringLiteral("out.skp")));
+        QCOMPARE(out, test_files::read_bytes(fixture(QStringLiteral("v130.skp"))));
         QVERIFY(out.contains("AUTHOR=J\xFCrgen\r\n"));
         QVERIFY(out.contains("[NOTIZEN]"));
     }
@@ -169,7 +139,8 @@ private slots:
         const QString in = in_dir(QStringLiteral("self.skp"));
         QFile::copy(fixture(QStringLiteral("v130.skp")), in);
         QCOMPARE(cli({QStringLiteral("save"), in, in}).exit_code, 0);
-        QCOMPARE(bytes(in), bytes(fixture(QStringLiteral("v130.skp"))));
+        QCOMPARE(test_files::read_bytes(in),
+                 test_files::read_bytes(fixture(QStringLiteral("v130.skp"))));
     }
 
     // Not a project: text #297 naming the file, exit 1, nothing written.
@@ -185,9 +156,9 @@ private slots:
     void save_refuses_what_is_no_project() {
         QFETCH(QByteArray, content);
         const QString in = in_dir(QStringLiteral("bad.skp"));
-        write(in, content);
+        QVERIFY(test_files::write_bytes(in, content));
         const QString out = in_dir(QStringLiteral("refused.skp"));
-        const Run run = cli({QStringLiteral("save"), in, out});
+        const CliRun run = cli({QStringLiteral("save"), in, out});
         QCOMPARE(run.exit_code, 1);
         QVERIFY2(run.err.contains(QStringLiteral("Ungültiges Format der Datei: Ungültiges Format "
                                                  "der Datei '") +
@@ -197,9 +168,10 @@ private slots:
     }
 
     void language_and_usage() {
-        write(in_dir(QStringLiteral("bad.skp")), "x");
-        const Run en = cli({QStringLiteral("--lang"), QStringLiteral("en"), QStringLiteral("save"),
-                            QStringLiteral("bad.skp"), QStringLiteral("o.skp")});
+        QVERIFY(test_files::write_bytes(in_dir(QStringLiteral("bad.skp")), "x"));
+        const CliRun en =
+            cli({QStringLiteral("--lang"), QStringLiteral("en"), QStringLiteral("save"),
+                 QStringLiteral("bad.skp"), QStringLiteral("o.skp")});
         QCOMPARE(en.exit_code, 1);
         QVERIFY2(en.err.contains(QStringLiteral("Invalid file format")), qPrintable(en.err));
         QCOMPARE(cli({QStringLiteral("--lang"), QStringLiteral("xx"), QStringLiteral("new"),
@@ -216,7 +188,7 @@ private slots:
     }
 
     void unwritable_target_is_refused() {
-        const Run run =
+        const CliRun run =
             cli({QStringLiteral("new"), in_dir(QStringLiteral("no/such/folder/p.skp"))});
         QCOMPARE(run.exit_code, 1);
         QVERIFY2(run.err.contains(QStringLiteral("Ordner schreibgeschützt")), qPrintable(run.err));

@@ -6,6 +6,7 @@
 #include "core/project_file_writer.h"
 #include "core/settings.h"
 #include "support/fake_frontend.h"
+#include "support/file_bytes.h"
 #include "text/text_table.h"
 
 #include <QTemporaryDir>
@@ -30,9 +31,7 @@ private:
 
     static void write(const QString& file, const QByteArray& content) {
         QDir().mkpath(QFileInfo(file).absolutePath());
-        QFile f(file);
-        QVERIFY(f.open(QIODevice::WriteOnly));
-        f.write(content);
+        QVERIFY(test_files::write_bytes(file, content));
     }
 
     // A 1.30 file holding `body` after the VERSION section.

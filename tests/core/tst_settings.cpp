@@ -1,4 +1,5 @@
 #include "core/settings.h"
+#include "support/file_bytes.h"
 
 #include <QTemporaryDir>
 #include <QtTest>
@@ -16,12 +17,6 @@ private:
         f.open(QIODevice::WriteOnly | QIODevice::Truncate);
         f.write(content);
         return path;
-    }
-
-    static QByteArray bytes(const QString& path) {
-        QFile f(path);
-        f.open(QIODevice::ReadOnly);
-        return f.readAll();
     }
 
 private slots:
@@ -103,9 +98,10 @@ private slots:
         s.module_port = 3;
         const QString fresh = dir_.filePath(QStringLiteral("new/soundmodul.ini"));
         QVERIFY(write_settings(s, fresh));
-        QCOMPARE(bytes(fresh), QByteArray("[FILES]\r\nLASTFILE=\r\n[PROJECT]\r\nPATH=/p\r\n"
-                                          "[SOUND]\r\nPATH=/s\r\n[FIRMWARE]\r\nPATH=/f\r\n"
-                                          "[SETTINGS]\r\nLANGUAGE=1\r\n"));
+        QCOMPARE(test_files::read_bytes(fresh),
+                 QByteArray("[FILES]\r\nLASTFILE=\r\n[PROJECT]\r\nPATH=/p\r\n"
+                            "[SOUND]\r\nPATH=/s\r\n[FIRMWARE]\r\nPATH=/f\r\n"
+                            "[SETTINGS]\r\nLANGUAGE=1\r\n"));
 
         const QString kept = ini("[RS232]\r\nPORT=3\r\n[SETTINGS]\r\nLANGUAGE=0\r\n");
         s.projektdatei = QStringLiteral("/p/x.skp");
@@ -114,7 +110,8 @@ private slots:
         QCOMPARE(back.module_port, 3);
         QCOMPARE(back.sprache, 1);
         QCOMPARE(back.projektdatei, QStringLiteral("/p/x.skp"));
-        QVERIFY(bytes(kept).startsWith("[RS232]\r\nPORT=3\r\n[SETTINGS]\r\nLANGUAGE=1\r\n"));
+        QVERIFY(test_files::read_bytes(kept).startsWith(
+            "[RS232]\r\nPORT=3\r\n[SETTINGS]\r\nLANGUAGE=1\r\n"));
     }
 
     void location() {

@@ -29,11 +29,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (again.to_bytes() != written)
         std::abort();
 
-    // Nothing of what was read is lost when the other file's lines are taken over.
-    ProfileFile merged(ProfileFile::settings_value_limit);
-    merged.parse(untouched);
-    merged.add_missing(file);
-    if (merged.value(section, key) != value)
+    // A save that carries another file's lines keeps its own value and loses nothing read.
+    ProfileFile original(ProfileFile::settings_value_limit);
+    original.parse(untouched);
+    ProfileFile carried(ProfileFile::settings_value_limit);
+    carried.set_value(section, key, value);
+    carried.add_missing(original);
+    if (carried.value(section, key) != value)
         std::abort();
     return 0;
 }
