@@ -5,6 +5,7 @@
 #include "text/text_table.h"
 #include "ui/windows/indicators.h"
 #include "ui/windows/twips.h"
+#include "ui/windows/window_controls.h"
 
 #include <QCheckBox>
 #include <QGroupBox>
@@ -17,13 +18,6 @@ namespace {
 
 QString indexed(const char* name, int index) {
     return QStringLiteral("%1(%2)").arg(QLatin1String(name)).arg(index);
-}
-
-QGroupBox* frame(QWidget* parent, const char* name, QRect place) {
-    auto* box = new QGroupBox(parent);
-    box->setObjectName(QLatin1String(name));
-    box->setGeometry(place);
-    return box;
 }
 
 QLabel* label(QWidget* parent, const QString& name, int left, int top, int width,
@@ -57,12 +51,12 @@ Marker* marker(QWidget* parent, int index, int top) {
     return m;
 }
 
+QGroupBox* frame(QWidget* parent, const char* name, QRect place) {
+    return window_controls::frame(parent, name, QString(), place);
+}
+
 QPushButton* button(QWidget* parent, const char* name, QRect place) {
-    auto* b = new QPushButton(parent);
-    b->setObjectName(QLatin1String(name));
-    b->setGeometry(place);
-    b->setAutoDefault(false);
-    return b;
+    return window_controls::button(parent, name, QString(), place);
 }
 
 } // namespace

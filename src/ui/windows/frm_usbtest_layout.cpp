@@ -2,6 +2,7 @@
 #include "ui/windows/frm_usbtest.h"
 
 #include "ui/windows/twips.h"
+#include "ui/windows/window_controls.h"
 
 #include <QCheckBox>
 #include <QGroupBox>
@@ -13,10 +14,7 @@
 namespace {
 
 QGroupBox* frame(QWidget* parent, const char* name, const char* title, QRect place) {
-    auto* box = new QGroupBox(QString::fromUtf8(title), parent);
-    box->setObjectName(QLatin1String(name));
-    box->setGeometry(place);
-    return box;
+    return window_controls::frame(parent, name, QString::fromUtf8(title), place);
 }
 
 QLineEdit* edit(QWidget* parent, const QString& name, QRect place, const QString& text = {}) {
@@ -35,10 +33,7 @@ void FrmUsbtest::build_ui() {
 
     const auto button = [this](QWidget* parent, const char* name, const char* caption, QRect place,
                                void (FrmUsbtest::*handler)()) {
-        auto* b = new QPushButton(QString::fromUtf8(caption), parent);
-        b->setObjectName(QLatin1String(name));
-        b->setGeometry(place);
-        b->setAutoDefault(false);
+        QPushButton* b = window_controls::button(parent, name, QString::fromUtf8(caption), place);
         connect(b, &QPushButton::clicked, this, handler);
         return b;
     };
