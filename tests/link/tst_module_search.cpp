@@ -1,3 +1,4 @@
+#include "link/candidate_ports.h"
 #include "link/module_search.h"
 #include "support/fake_serial_port.h"
 
@@ -14,6 +15,18 @@ FakeSerialPort::Responder answering(const QByteArray& reply) {
 class ModuleSearchTest : public QObject {
     Q_OBJECT
 private Q_SLOTS:
+    // USB serial ports first, each group in natural order; a fixed device not listed is added
+    // at the end, so it is the first the search tries.
+    void candidate_order() {
+        QStringList ports = order_candidates({"/dev/ttyS1", "/dev/ttyUSB10", "/dev/ttyACM0",
+                                              "/dev/ttyUSB9", "/dev/ttyS0", "/dev/ttyUSB9"});
+        QCOMPARE(ports, (QStringList{"/dev/ttyACM0", "/dev/ttyUSB9", "/dev/ttyUSB10", "/dev/ttyS0",
+                                     "/dev/ttyS1"}));
+        QCOMPARE(candidate_number(ports, QStringLiteral("/dev/ttyUSB9")), 2);
+        QCOMPARE(candidate_number(ports, QStringLiteral("/dev/pts/4")), 6);
+        QCOMPARE(ports.size(), 6);
+    }
+
     // Ports 1..7: the module on 3, a device on 7 that answers something else, 5 silent,
     // the others missing. The search goes from 7 down and stops at 3.
     void finds_the_module_below_a_foreign_device() {
