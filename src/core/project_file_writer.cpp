@@ -12,6 +12,9 @@
 #include <QFileInfo>
 #include <QList>
 
+#include <filesystem>
+#include <system_error>
+
 namespace {
 
 const QString crlf2 = QStringLiteral("\r\n\r\n");
@@ -54,6 +57,23 @@ QList<int> cv_order() {
 bool same_file(const QString& a, const QString& b) {
     const QString ca = QFileInfo(a).canonicalFilePath();
     return !ca.isEmpty() && ca == QFileInfo(b).canonicalFilePath();
+}
+
+// Copies beside the target first and renames over it, so a failed copy never costs the file
+// that was there.
+bool copy_replacing(const QString& source, const QString& target) {
+    const QString part = target + QStringLiteral(".part");
+    QFile::remove(part);
+    if (!QFile::copy(source, part))
+        return false;
+    std::error_code error;
+    std::filesystem::rename(QFile::encodeName(part).constData(),
+                            QFile::encodeName(target).constData(), error);
+    if (error) {
+        QFile::remove(part);
+        return false;
+    }
+    return true;
 }
 
 } // namespace
@@ -99,8 +119,7 @@ void offer_copy_to_project_folder(Project& project, const QString& path, Fronten
         // A failed copy leaves the slot with the recording it had.
         if (!QFile::exists(source))
             continue;
-        QFile::remove(target);
-        if (QFile::copy(source, target)) {
+        if (copy_replacing(source, target)) {
             slot.filename = target;
             copied_from.append(source);
             copied_to.append(target);

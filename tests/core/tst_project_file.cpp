@@ -286,6 +286,14 @@ private slots:
         QVERIFY(write_project(p, folder + QStringLiteral("p.skp"), again, texte_));
         QCOMPARE(again.messages.size(), 1);
         QCOMPARE(p.slot(2).filename, outside + QStringLiteral("b.wav"));
+
+        // Yes to both questions replaces the file in the folder.
+        FakeFrontend yes;
+        yes.answers = {MsgAnswer::Yes, MsgAnswer::Yes};
+        QVERIFY(write_project(p, folder + QStringLiteral("p.skp"), yes, texte_));
+        QCOMPARE(p.slot(2).filename, folder + QStringLiteral("b.wav"));
+        QCOMPARE(test_files::read_bytes(folder + QStringLiteral("b.wav")), QByteArray("BBB"));
+        QVERIFY(!QFile::exists(folder + QStringLiteral("b.wav.part")));
     }
 
     // Save as into a write-protected folder warns and writes nothing.
