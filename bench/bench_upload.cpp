@@ -1,7 +1,8 @@
 // The sound upload against the kora8-sim program over a pseudo-terminal:
 //  1. unpaced, the whole sound area (or --bytes N): wall time, the data phase's bytes per
 //     second and the tool's CPU time in it; then a minimal blocking client sends the same
-//     erase and block frames to a fresh module, and the ratio of the two rates is printed;
+//     erase and block frames to a fresh module; --rounds N (default 3) of both, and the ratio
+//     of the best rates is printed;
 //  2. paced at 11,520 bytes per second (115,200 baud), --paced-bytes N (default 256 KB): the
 //     data phase's throughput against the wire rate, and the tool's CPU time against its wall
 //     time while it waits.
@@ -200,33 +201,39 @@ int main(int argc, char** argv) {
     const QStringList args = app.arguments();
     const qint64 bytes = option(args, QStringLiteral("--bytes"), sound_area);
     const qint64 paced_bytes = option(args, QStringLiteral("--paced-bytes"), 262144);
+    const int rounds = int(qMax<qint64>(1, option(args, QStringLiteral("--rounds"), 3)));
     QTextStream out(stdout);
     out.setRealNumberNotation(QTextStream::FixedNotation);
     out.setRealNumberPrecision(3);
 
-    {
+    // The machine may be shared: tool and blocking client take turns, each against a fresh
+    // module, and the best round of each is compared.
+    double best_tool = 1e9, best_blocking = 1e9;
+    for (int round = 1; round <= rounds; ++round) {
         SimProcess sim(sim_program(), {});
         const ToolRun run = tool_upload(sim.device(), bytes);
         if (!run.ok) {
             out << "unpaced upload failed\n";
             return 1;
         }
-        const double rate = double(bytes) / run.data_wall;
-        out << "unpaced: " << bytes << " bytes, click " << run.wall << " s, data phase "
-            << run.data_wall << " s, " << rate / 1000.0 << " kB/s, CPU " << run.data_cpu << " s ("
-            << 100.0 * run.data_cpu / run.data_wall << " % of the data phase)\n";
+        best_tool = qMin(best_tool, run.data_wall);
+        out << "round " << round << ": tool " << bytes << " bytes, click " << run.wall
+            << " s, data phase " << run.data_wall << " s, CPU " << run.data_cpu << " s ("
+            << 100.0 * run.data_cpu / run.data_wall << " % of the data phase)";
 
         SimProcess fresh(sim_program(), {});
         const std::optional<double> blocking =
             blocking_data_seconds(fresh.device(), BenchImage(bytes).sound_data().toByteArray());
         if (!blocking) {
-            out << "blocking client failed\n";
+            out << "\nblocking client failed\n";
             return 1;
         }
-        const double blocking_rate = double(bytes) / *blocking;
-        out << "blocking client: data phase " << *blocking << " s, " << blocking_rate / 1000.0
-            << " kB/s; ratio tool/blocking " << rate / blocking_rate << '\n';
+        best_blocking = qMin(best_blocking, *blocking);
+        out << "; blocking client " << *blocking << " s\n";
     }
+    out << "unpaced best: tool " << double(bytes) / best_tool / 1000.0 << " kB/s, blocking client "
+        << double(bytes) / best_blocking / 1000.0 << " kB/s, ratio " << best_blocking / best_tool
+        << '\n';
     if (paced_bytes > 0) {
         SimProcess sim(sim_program(), {QStringLiteral("--byte-rate"), QString::number(wire_rate)});
         const ToolRun run = tool_upload(sim.device(), paced_bytes);

@@ -53,7 +53,8 @@ public:
     bool open_module_port();
 
     // Collects the reply: at least `menge` bytes, or timeout_reply after `max_time` seconds.
-    // Waits on the port and a timer in a local event loop, so the window keeps painting.
+    // Waits on the port and a timer in a local event loop, so the window keeps painting and
+    // the CPU stays idle; like the port itself, it needs a QCoreApplication.
     QByteArray rs232_in(quint8 menge, double max_time);
     static bool is_timeout(const QByteArray& reply) { return reply == timeout_reply; }
 
