@@ -457,7 +457,11 @@ void TestDiagnose::report_reaches_the_server() {
     w->Timer1_Timer();
     QTest::qWait(200);
     QVERIFY(request_text.isEmpty());
-    delete w;
+    w->setAttribute(Qt::WA_DeleteOnClose);
+    w->close();
+    flush_deletes();
+    QVERIFY(!w);
+    QVERIFY(!rig.port.is_open());
 }
 
 QTEST_MAIN(TestDiagnose)

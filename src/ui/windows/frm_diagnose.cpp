@@ -61,7 +61,9 @@ FrmDiagnose::FrmDiagnose(const DiagnoseContext& context, QWidget* parent)
 }
 
 FrmDiagnose::~FrmDiagnose() {
-    unload();
+    // Closing unloads; a window deleted with its owner must not reach into the main window,
+    // which is already half gone then.
+    timer_.stop();
 }
 
 void FrmDiagnose::Timer1_Timer() {

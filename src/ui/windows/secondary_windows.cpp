@@ -100,6 +100,8 @@ void SecondaryWindows::open_klang_depot() {
 }
 
 void SecondaryWindows::close_all() {
+    if (diagnose_)
+        diagnose_->close();
     if (debugger_)
         debugger_->close();
 }
