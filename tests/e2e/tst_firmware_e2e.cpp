@@ -2,6 +2,7 @@
 // pseudo-terminal.
 
 #include "support/file_bytes.h"
+#include "support/firmware_frames.h"
 
 #include <QCryptographicHash>
 #include <QFile>
@@ -11,7 +12,6 @@
 
 namespace {
 
-using test_files::lines_starting;
 using test_files::read_bytes;
 using test_files::write_bytes;
 
@@ -131,21 +131,11 @@ private Q_SLOTS:
         QVERIFY(run.err.contains(QStringLiteral("Firmware-Update erfolgreich durchgeführt")));
         sim.stop();
 
-        const QStringList frames = sim.frames();
-        QCOMPARE(frames.mid(0, 6),
-                 (QStringList{"AA 08 00", "AA 01", "AA 03 3F 00 00", "AA 03 3F 20 00",
-                              "AA 03 3F 40 00", "AA 03 3F 60 00"}));
-        const QStringList writes = lines_starting(frames, QStringLiteral("AA 05 "));
-        QCOMPARE(writes.size(), 495);
-        QVERIFY(writes.last().startsWith(QStringLiteral("AA 05 3F 6F EC 13 ")));
-        const QStringList reads = lines_starting(frames, QStringLiteral("AA 07 "));
-        QCOMPARE(reads.size(), 456);
-        QCOMPARE(reads.last(), QStringLiteral("AA 07 3F 6F F9 06"));
-        QCOMPARE(frames.last(), QStringLiteral("AA 09"));
-        QCOMPARE(frames.size(), 6 + 495 + 456 + 1);
+        const QByteArray image = read_bytes(image_path);
+        QCOMPARE(sim.frames(), firmware_update_frames(image));
 
         const QByteArray flash = sim.flash();
-        QCOMPARE(flash.mid(staging, staged_bytes), read_bytes(image_path).left(staged_bytes));
+        QCOMPARE(flash.mid(staging, staged_bytes), image.left(staged_bytes));
         QCOMPARE(quint8(flash.at(staging + staged_bytes)), quint8(0xFF));
     }
 

@@ -10,6 +10,7 @@
 #include "sound/flash_image.h"
 #include "support/fake_frontend.h"
 #include "support/file_bytes.h"
+#include "support/firmware_frames.h"
 #include "text/text_table.h"
 
 #include <QFile>
@@ -18,7 +19,6 @@
 
 namespace {
 
-using test_files::lines_starting;
 using test_files::read_bytes;
 using test_files::write_bytes;
 
@@ -65,18 +65,10 @@ private Q_SLOTS:
         QCOMPARE(rig.run(fixture), FirmwareUpdateResult::Installed);
 
         const QStringList frames = rig.sim.frame_lines();
-        QCOMPARE(frames.mid(0, 6),
-                 (QStringList{"AA 08 00", "AA 01", "AA 03 3F 00 00", "AA 03 3F 20 00",
-                              "AA 03 3F 40 00", "AA 03 3F 60 00"}));
-        const QStringList writes = lines_starting(frames, QStringLiteral("AA 05 "));
-        QCOMPARE(writes.size(), 495);
-        QVERIFY(writes.first().startsWith(QStringLiteral("AA 05 3F 00 00 3A ")));
-        QVERIFY(writes.last().startsWith(QStringLiteral("AA 05 3F 6F EC 13 ")));
-        const QStringList reads = lines_starting(frames, QStringLiteral("AA 07 "));
-        QCOMPARE(reads.size(), 456);
-        QCOMPARE(reads.last(), QStringLiteral("AA 07 3F 6F F9 06"));
-        QCOMPARE(frames.last(), QStringLiteral("AA 09"));
-        QCOMPARE(frames.size(), 6 + 495 + 456 + 1);
+        QCOMPARE(frames, firmware_update_frames(rig.image.bytes.mid(staging, 28672)));
+        // The edges: the last write carries 19 bytes, the last read-back asks for 6.
+        QVERIFY(frames[frames.size() - 458].startsWith(QStringLiteral("AA 05 3F 6F EC 13 ")));
+        QCOMPARE(frames[frames.size() - 2], QStringLiteral("AA 07 3F 6F F9 06"));
         QCOMPARE(rig.sim.installs(), 1);
 
         // The module holds the image but its last byte, which stays erased.

@@ -3,7 +3,6 @@
 #include <QByteArray>
 #include <QFile>
 #include <QString>
-#include <QStringList>
 
 // Small file and text helpers that several tests share.
 namespace test_files {
@@ -18,16 +17,6 @@ inline QByteArray read_bytes(const QString& path) {
 inline bool write_bytes(const QString& path, const QByteArray& bytes) {
     QFile f(path);
     return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
-}
-
-// The lines that begin with `prefix`, in order.
-inline QStringList lines_starting(const QStringList& lines, const QString& prefix) {
-    QStringList out;
-    for (const QString& line : lines) {
-        if (line.startsWith(prefix))
-            out.append(line);
-    }
-    return out;
 }
 
 } // namespace test_files
