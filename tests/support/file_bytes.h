@@ -4,7 +4,7 @@
 #include <QFile>
 #include <QString>
 
-// Small file and text helpers that several tests share.
+// Small file helpers that several tests share.
 namespace test_files {
 
 // The whole file; empty when it cannot be read.
