@@ -3,6 +3,7 @@
 // A main window in a temporary program folder with scripted dialogs, for the main-window
 // tests. The search tries no port unless a test gives it some.
 
+#include "support/fake_frontend.h"
 #include "ui/main/dialog_provider.h"
 #include "ui/main/main_window.h"
 
@@ -22,13 +23,15 @@ struct ScriptedDialogs : DialogProvider {
     QStringList open_answers;
     QStringList save_answers;
 
-    MsgAnswer message(const QString& title, const QString& text, MsgIcon,
+    MsgAnswer message(const QString& title, const QString& text, MsgIcon icon,
                       MsgButtons buttons) override {
         messages.append({title, text, buttons});
-        if (!answers.isEmpty())
-            return answers.takeFirst();
-        return buttons == MsgButtons::Ok || buttons == MsgButtons::OkCancel ? MsgAnswer::Ok
-                                                                            : MsgAnswer::No;
+        // The answers of the test front end: from the queue, else Ok or No.
+        FakeFrontend answering;
+        std::swap(answering.answers, answers);
+        const MsgAnswer answer = answering.message(title, text, icon, buttons);
+        std::swap(answering.answers, answers);
+        return answer;
     }
     QString choose_open_file(const FileDialogRequest&) override {
         return open_answers.isEmpty() ? QString() : open_answers.takeFirst();

@@ -254,9 +254,12 @@ QChar MainWindow::decimal_separator() const {
     return point.isEmpty() ? QLatin1Char(',') : point.at(0);
 }
 
+AnalysisContext MainWindow::analysis_context() {
+    return AnalysisContext{*frontend_, texte_, busy_, decimal_separator(), this, nullptr};
+}
+
 bool MainWindow::analyse_sounds() {
-    AnalysisContext ctx{*frontend_, texte_, busy_, decimal_separator(), this, nullptr};
-    return ::analyse_sounds(project_, ctx);
+    return ::analyse_sounds(project_, analysis_context());
 }
 
 void MainWindow::status_konfiguration_changed() {

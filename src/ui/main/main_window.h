@@ -12,11 +12,13 @@
 
 #include <QMainWindow>
 #include <array>
+#include <functional>
 #include <memory>
 
 class DialogProvider;
 class MemoryGaugeFrame;
 class ModuleLink;
+class ProjectUploadImage;
 class QPushButton;
 class QStackedWidget;
 class QTabBar;
@@ -114,6 +116,8 @@ private:
     void show_project_name();
     void after_project_replaced(bool opened);
     QChar decimal_separator() const;
+    AnalysisContext analysis_context();
+    void run_with_upload_image(const std::function<void(ProjectUploadImage&)>& transfer);
 
     // Slot rows
     void row_open(int r);

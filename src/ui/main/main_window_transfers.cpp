@@ -15,24 +15,28 @@ void MainWindow::mnu_schnittstelle_suchen_Click() {
     ::mnu_schnittstelle_suchen_Click(*link_);
 }
 
+// Both uploads build the image from the window's project, flash copy and configuration block.
+void MainWindow::run_with_upload_image(const std::function<void(ProjectUploadImage&)>& transfer) {
+    FlashBuildOptions options;
+    options.log_folder = log_folder_for(options_.program_folder);
+    ProjectUploadImage image(project_, *image_, block_, analysis_context(), options);
+    transfer(image);
+}
+
 void MainWindow::cmd_daten_uebertragen_Click() {
     if (busy_.is_busy())
         return;
-    FlashBuildOptions options;
-    options.log_folder = log_folder_for(options_.program_folder);
-    const AnalysisContext analysis{*frontend_, texte_, busy_, decimal_separator(), this, nullptr};
-    ProjectUploadImage image(project_, *image_, block_, analysis, options);
-    ::cmd_daten_uebertragen_Click(*link_, image, project_.sounddaten_changed);
+    run_with_upload_image([this](ProjectUploadImage& image) {
+        ::cmd_daten_uebertragen_Click(*link_, image, project_.sounddaten_changed);
+    });
 }
 
 void MainWindow::cmd_konfiguration_uebertragen_Click() {
     if (busy_.is_busy())
         return;
-    FlashBuildOptions options;
-    options.log_folder = log_folder_for(options_.program_folder);
-    const AnalysisContext analysis{*frontend_, texte_, busy_, decimal_separator(), this, nullptr};
-    ProjectUploadImage image(project_, *image_, block_, analysis, options);
-    ::cmd_konfiguration_uebertragen_Click(*link_, image);
+    run_with_upload_image([this](ProjectUploadImage& image) {
+        ::cmd_konfiguration_uebertragen_Click(*link_, image);
+    });
 }
 
 void MainWindow::firmware_update(const QString& path) {
