@@ -6,6 +6,7 @@
 #include "main_window_rig.h"
 #include "sound/test_wav.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QProcess>
 #include <QProgressBar>
@@ -69,6 +70,7 @@ void TstMainWindowUpload::upload() {
     int highest = -1;
     bool locked_seen = false;
     bool unlocked_while_busy = false;
+    bool hourglass_seen = false;
     auto* button = rig.find<QPushButton>("cmd_daten_uebertragen");
     QTimer probe;
     connect(&probe, &QTimer::timeout, [&] {
@@ -80,6 +82,8 @@ void TstMainWindowUpload::upload() {
         const bool locked = !button->isEnabled() && !rig.find<QTabBar>("ts_1")->isEnabled() &&
                             !rig.find<QToolButton>("cmd_open(0)")->isEnabled();
         locked_seen = locked_seen || locked;
+        const QCursor* cursor = QApplication::overrideCursor();
+        hourglass_seen = hourglass_seen || (cursor && cursor->shape() == Qt::WaitCursor);
         unlocked_while_busy = unlocked_while_busy || !locked;
     });
     probe.start(5);
@@ -89,6 +93,8 @@ void TstMainWindowUpload::upload() {
     QVERIFY(!rig.window->busy().is_busy());
     QVERIFY(locked_seen);
     QVERIFY(!unlocked_while_busy);
+    QVERIFY(hourglass_seen);
+    QCOMPARE(QApplication::overrideCursor(), nullptr);
     QVERIFY(button->isEnabled());
     QVERIFY(rig.find<QTabBar>("ts_1")->isEnabled());
     const TextTable& t = rig.window->texte();
