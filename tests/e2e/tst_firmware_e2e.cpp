@@ -3,10 +3,10 @@
 
 #include "support/file_bytes.h"
 #include "support/firmware_frames.h"
+#include "support/sim_process.h"
 
 #include <QCryptographicHash>
 #include <QFile>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -22,58 +22,35 @@ const QByteArray fixture_sha256 =
 constexpr int staging = 0x3F0000;
 constexpr int staged_bytes = 28671;
 
-struct CliRun {
-    int exit_code = -1;
-    QString err;
-};
-
 // Runs tonlotse-cli with an empty settings file of its own (the built-in key).
 CliRun run_cli(const QTemporaryDir& dir, const QStringList& args) {
     const QString settings = dir.filePath(QStringLiteral("soundmodul.ini"));
     if (!QFile::exists(settings))
         write_bytes(settings, QByteArray());
-    QProcess cli;
-    cli.start(bin_dir + QStringLiteral("/tonlotse-cli"),
-              QStringList{QStringLiteral("--settings"), settings} + args);
-    if (!cli.waitForFinished(120000))
-        return {};
-    return {cli.exitStatus() == QProcess::NormalExit ? cli.exitCode() : -1,
-            QString::fromUtf8(cli.readAllStandardError())};
+    return run_cli_program(bin_dir + QStringLiteral("/tonlotse-cli"), settings, args);
 }
 
 // The kora8-sim program with a frame log and a flash dump in `dir`.
-class SimProcess {
+class LoggingSim {
 public:
-    SimProcess(const QTemporaryDir& dir, const QStringList& extra)
+    LoggingSim(const QTemporaryDir& dir, const QStringList& extra)
         : log_(dir.filePath(QStringLiteral("frames.log"))),
-          dump_(dir.filePath(QStringLiteral("flash.bin"))) {
-        process_.start(bin_dir + QStringLiteral("/kora8-sim"),
-                       QStringList{QStringLiteral("--log"), log_, QStringLiteral("--dump"), dump_} +
-                           extra);
-        while (process_.state() != QProcess::NotRunning && !process_.canReadLine())
-            process_.waitForReadyRead(5000);
-        device_ = QString::fromLocal8Bit(process_.readLine()).trimmed();
-    }
-    ~SimProcess() { stop(); }
+          dump_(dir.filePath(QStringLiteral("flash.bin"))),
+          sim_(bin_dir + QStringLiteral("/kora8-sim"),
+               QStringList{QStringLiteral("--log"), log_, QStringLiteral("--dump"), dump_} +
+                   extra) {}
 
-    QString device() const { return device_; }
+    QString device() const { return sim_.device(); }
     // Ends the program, which dumps its flash.
-    void stop() {
-        if (process_.state() == QProcess::NotRunning)
-            return;
-        process_.terminate();
-        if (!process_.waitForFinished(10000))
-            process_.kill();
-        process_.waitForFinished();
-    }
+    void stop() { sim_.stop(); }
     QStringList frames() const {
         return QString::fromLatin1(read_bytes(log_)).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     }
     QByteArray flash() const { return read_bytes(dump_); }
 
 private:
-    QProcess process_;
-    QString log_, dump_, device_;
+    QString log_, dump_;
+    SimProcess sim_;
 };
 
 } // namespace
@@ -121,7 +98,7 @@ private Q_SLOTS:
         QTemporaryDir dir;
         const QString image_path = dir.filePath(QStringLiteral("image.bin"));
         QCOMPARE(run_cli(dir, {QStringLiteral("decode"), fixture, image_path}).exit_code, 0);
-        SimProcess sim(dir, {QStringLiteral("--firmware"), QStringLiteral("109")});
+        LoggingSim sim(dir, {QStringLiteral("--firmware"), QStringLiteral("109")});
         QVERIFY(!sim.device().isEmpty());
 
         const CliRun run =
@@ -142,7 +119,7 @@ private Q_SLOTS:
     // Without --yes the question is answered No: only begin and the identification are sent.
     void firmwareDeclined() {
         QTemporaryDir dir;
-        SimProcess sim(dir, {});
+        LoggingSim sim(dir, {});
         QVERIFY(!sim.device().isEmpty());
         const CliRun run = run_cli(
             dir, {QStringLiteral("firmware"), fixture, QStringLiteral("--port"), sim.device()});
@@ -169,7 +146,7 @@ private Q_SLOTS:
         QFETCH(QString, reason);
         QFETCH(QString, last_frame);
         QTemporaryDir dir;
-        SimProcess sim(dir, {QStringLiteral("--fault"), fault});
+        LoggingSim sim(dir, {QStringLiteral("--fault"), fault});
         QVERIFY(!sim.device().isEmpty());
         const CliRun run =
             run_cli(dir, {QStringLiteral("firmware"), fixture, QStringLiteral("--port"),
