@@ -27,6 +27,26 @@ bool has_sounds_to_upload(ModuleLink& link, const UploadImage& image) {
     return false;
 }
 
+bool upload_can_start(ModuleLink& link, const UploadImage& image) {
+    if (!ensure_module_port(link))
+        return false;
+    link.transfer_failed = false;
+    return has_sounds_to_upload(link, image);
+}
+
+void run_between_begin_and_end(ModuleLink& link, const std::function<void()>& body) {
+    if (!open_port_for_transfer(link))
+        return;
+    link.send_command(frames::transfer_begin);
+    if (link.transfer_failed)
+        return;
+    body();
+    if (link.transfer_failed)
+        return;
+    link.send_command(frames::transfer_end);
+    link.Comm1.close();
+}
+
 bool open_port_for_transfer(ModuleLink& link) {
     if (link.open_module_port())
         return true;
@@ -62,23 +82,11 @@ void cv_uebertragen(ModuleLink& link, UploadImage& image) {
 }
 
 void cmd_konfiguration_uebertragen_Click(ModuleLink& link, UploadImage& image) {
-    if (!ensure_module_port(link))
-        return;
-    link.transfer_failed = false;
-    if (!has_sounds_to_upload(link, image))
+    if (!upload_can_start(link, image))
         return;
 
     if (link.firmware_version >= 110) {
-        if (!open_port_for_transfer(link))
-            return;
-        link.send_command(frames::transfer_begin);
-        if (link.transfer_failed)
-            return;
-        cv_uebertragen(link, image);
-        if (link.transfer_failed)
-            return;
-        link.send_command(frames::transfer_end);
-        link.Comm1.close();
+        run_between_begin_and_end(link, [&] { cv_uebertragen(link, image); });
         return;
     }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 class ModuleLink;
 class UploadImage;
 
@@ -19,3 +21,11 @@ bool has_sounds_to_upload(ModuleLink& link, const UploadImage& image);
 
 // Runs the search when no port is known; true when a port is known afterwards.
 bool ensure_module_port(ModuleLink& link);
+
+// What both upload buttons check first: a module port (searching when none is known), no
+// failure left from an earlier transfer, and recordings to send.
+bool upload_can_start(ModuleLink& link, const UploadImage& image);
+
+// Firmware 1.10 and later: opens the port, sends begin, runs `body`, sends end and closes the
+// port; stops at the first failure, which has been reported.
+void run_between_begin_and_end(ModuleLink& link, const std::function<void()>& body);

@@ -100,27 +100,17 @@ void upload_sound_frames(ModuleLink& link, UploadImage& image) {
 }
 
 void cmd_daten_uebertragen_Click(ModuleLink& link, UploadImage& image, bool& sounddaten_changed) {
-    if (!ensure_module_port(link))
-        return;
-    link.transfer_failed = false;
-    if (!has_sounds_to_upload(link, image))
+    if (!upload_can_start(link, image))
         return;
 
     if (link.firmware_version >= 110) {
-        if (!open_port_for_transfer(link))
-            return;
-        link.send_command(frames::transfer_begin);
-        if (link.transfer_failed)
-            return;
-        upload_sound_blocks(link, image);
-        if (link.transfer_failed)
-            return;
-        link.wait_seconds(pause_before_configuration);
-        cv_uebertragen(link, image);
-        if (link.transfer_failed)
-            return;
-        link.send_command(frames::transfer_end);
-        link.Comm1.close();
+        run_between_begin_and_end(link, [&] {
+            upload_sound_blocks(link, image);
+            if (link.transfer_failed)
+                return;
+            link.wait_seconds(pause_before_configuration);
+            cv_uebertragen(link, image);
+        });
     } else {
         upload_sound_frames(link, image);
         if (link.transfer_failed)
