@@ -4,10 +4,10 @@
 #include "core/project_file_writer.h"
 #include "core/settings.h"
 #include "sound/test_wav.h"
+#include "support/cli_run.h"
 #include "support/fake_frontend.h"
 #include "text/text_table.h"
 
-#include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -33,12 +33,6 @@ bool stored_as_is(int cv) {
 class TestCliSound : public QObject {
     Q_OBJECT
 
-    struct Run {
-        int exit_code = -1;
-        QByteArray out;
-        QString err;
-    };
-
     QTemporaryDir dir_;
     TextTable texte_;
 
@@ -47,22 +41,7 @@ class TestCliSound : public QObject {
         return QStringLiteral(TONLOTSE_FIXTURES_DIR "/wav/") + name;
     }
 
-    // An empty settings file keeps the program's own soundmodul.ini out of the tests.
-    Run cli(QStringList args) {
-        const QString settings = in_dir(QStringLiteral("soundmodul.ini"));
-        if (!QFile::exists(settings)) {
-            QFile f(settings);
-            f.open(QIODevice::WriteOnly);
-        }
-        args.prepend(settings);
-        args.prepend(QStringLiteral("--settings"));
-        QProcess p;
-        p.setWorkingDirectory(dir_.path());
-        p.start(QStringLiteral(TONLOTSE_BIN_DIR "/tonlotse-cli"), args);
-        p.waitForFinished(60000);
-        return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1,
-                p.readAllStandardOutput(), QString::fromUtf8(p.readAllStandardError())};
-    }
+    CliRun cli(const QStringList& args) { return run_tonlotse_cli(dir_.path(), args); }
 
     static QByteArray bytes(const QString& path) {
         QFile f(path);
@@ -138,7 +117,7 @@ private slots:
         QVERIFY(test_wav::write_mono(in_dir("a.wav"), 1000, 22050));
         QVERIFY(test_wav::write_mono(in_dir("b.wav"), 500, 11025));
         const QString skp = project_with("ok.skp", {{1, in_dir("a.wav")}, {7, in_dir("b.wav")}});
-        const Run run = cli({"check", skp});
+        const CliRun run = cli({"check", skp});
         QCOMPARE(run.exit_code, 0);
         QCOMPARE(run.out, QByteArray("1\t0\t1000\t1000\t22050\n"
                                      "7\t1001\t1501\t500\t11025\n"
@@ -163,7 +142,7 @@ private slots:
         QVERIFY(test_wav::write_mono(in_dir("a.wav"), 1000, 22050));
         const QString skp = project_with(
             "bad.skp", {{1, in_dir("a.wav")}, {2, file}, {7, fixture("horn-11k.wav")}});
-        const Run run = cli({"check", skp});
+        const CliRun run = cli({"check", skp});
         QCOMPARE(run.exit_code, 1);
         // The second pass goes on past the slot the first one stopped at.
         QCOMPARE(run.out, QByteArray("1\t0\t1000\t1000\t22050\n"
@@ -203,7 +182,7 @@ private slots:
         QFETCH(int, byte6);
         const QString skp = golden_project();
         const QString out = in_dir("out-" + QString::number(byte6));
-        const Run run = cli(QStringList{"image", skp, out} + firmware);
+        const CliRun run = cli(QStringList{"image", skp, out} + firmware);
         QVERIFY2(run.exit_code == 0, qPrintable(run.err));
 
         // sound.bin: 10 samples and the byte after them, then 5 samples and silence.
@@ -304,7 +283,7 @@ private slots:
         const QString skp =
             project_with("refused.skp", {{1, fixture("mono-16bit-22k.wav")}, {2, in_dir("a.wav")}});
         const QString out = in_dir("refused-out");
-        const Run run = cli({"image", skp, out});
+        const CliRun run = cli({"image", skp, out});
         QCOMPARE(run.exit_code, 1);
         QVERIFY(run.err.contains("(16 Bit)"));
         QCOMPARE(bytes(out + "/sound.bin"), test_wav::pattern(20) + '\xEE');

@@ -300,7 +300,7 @@ private Q_SLOTS:
         const CliRun run = run_cli(dir, {QStringLiteral("search")},
                                    "[RS232]\r\nDEVICE=" + sim.device().toLocal8Bit() + "\r\n");
         QCOMPARE(run.exit_code, 0);
-        QVERIFY(run.out.startsWith(sim.device() + QStringLiteral("\t109")));
+        QVERIFY(QString::fromUtf8(run.out).startsWith(sim.device() + QStringLiteral("\t109")));
         // The firmware offer is answered No.
         QVERIFY(run.err.contains(QStringLiteral("Soundmodul Firmware updaten: ")));
     }

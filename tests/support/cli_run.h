@@ -15,6 +15,7 @@ struct CliRun {
     QString err;
 };
 
+#ifdef TONLOTSE_BIN_DIR
 inline CliRun run_tonlotse_cli(const QString& folder, QStringList args) {
     const QString settings = QDir(folder).filePath(QStringLiteral("soundmodul.ini"));
     if (!QFile::exists(settings)) {
@@ -30,3 +31,4 @@ inline CliRun run_tonlotse_cli(const QString& folder, QStringList args) {
     return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, p.readAllStandardOutput(),
             QString::fromUtf8(p.readAllStandardError())};
 }
+#endif

@@ -2,6 +2,8 @@
 
 // The kora8-sim and tonlotse-cli programs run from tests and benchmarks.
 
+#include "cli_run.h"
+
 #include <QByteArray>
 #include <QFile>
 #include <QProcess>
@@ -38,12 +40,6 @@ private:
     QString device_;
 };
 
-struct CliRun {
-    int exit_code = -1; // -1: did not end normally
-    QString out;
-    QString err;
-};
-
 // Runs tonlotse-cli with `--settings SETTINGS` before `args`.
 inline CliRun run_cli_program(const QString& program, const QString& settings,
                               const QStringList& args) {
@@ -52,8 +48,7 @@ inline CliRun run_cli_program(const QString& program, const QString& settings,
     if (!cli.waitForFinished(120000))
         return {};
     return {cli.exitStatus() == QProcess::NormalExit ? cli.exitCode() : -1,
-            QString::fromUtf8(cli.readAllStandardOutput()),
-            QString::fromUtf8(cli.readAllStandardError())};
+            cli.readAllStandardOutput(), QString::fromUtf8(cli.readAllStandardError())};
 }
 
 inline QByteArray read_file_bytes(const QString& path) {
