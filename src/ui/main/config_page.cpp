@@ -10,7 +10,8 @@
 
 QLabel* ConfigPage::field_row(QGridLayout* grid, const QString& label_name, int cv,
                               QWidget* parent) {
-    const int row = grid->rowCount();
+    // An empty QGridLayout reports one row: start at row 0 then, or a later row collides.
+    const int row = grid->count() == 0 ? 0 : grid->rowCount();
     QLabel* label = make_label(label_name, parent);
     CvField* field = ctx_.make_field(cv, parent);
     label->setBuddy(field);
