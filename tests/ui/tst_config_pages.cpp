@@ -11,6 +11,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QGroupBox>
+#include <QLayout>
 #include <QProcess>
 #include <QRadioButton>
 #include <QSignalSpy>
@@ -294,6 +295,18 @@ private slots:
                     QVERIFY2(frame->width() >=
                                  frame->fontMetrics().horizontalAdvance(frame->title()),
                              qPrintable(frame->objectName()));
+            }
+            // Laid-out controls side by side never cover each other (a caption over a field).
+            for (QWidget* a : captions) {
+                if (!a->isVisible() || !a->parentWidget() || !a->parentWidget()->layout())
+                    continue;
+                for (QWidget* b : captions) {
+                    if (a >= b || !b->isVisible() || b->parentWidget() != a->parentWidget())
+                        continue;
+                    QVERIFY2(!a->geometry().intersects(b->geometry()),
+                             qPrintable(a->objectName() + " / " + b->objectName() + " in tab " +
+                                        QString::number(tab)));
+                }
             }
             if (!shots.isEmpty())
                 w->window->grab().save(
