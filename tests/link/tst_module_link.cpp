@@ -229,7 +229,5 @@ private Q_SLOTS:
     }
 };
 
-Q_DECLARE_METATYPE(FakeSerialPort::Reply)
-
 QTEST_GUILESS_MAIN(ModuleLinkTest)
 #include "tst_module_link.moc"

@@ -284,7 +284,5 @@ private Q_SLOTS:
     }
 };
 
-Q_DECLARE_METATYPE(FakeSerialPort::Reply)
-
 QTEST_GUILESS_MAIN(UploadsTest)
 #include "tst_uploads.moc"

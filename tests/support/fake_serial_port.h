@@ -9,6 +9,7 @@
 #include <QByteArray>
 #include <QHash>
 #include <QList>
+#include <QMetaType>
 #include <QSet>
 #include <QString>
 #include <QStringList>
@@ -69,6 +70,9 @@ private:
     int generation_ = 0; // replies scheduled before a close are dropped
     QByteArray inbox_;
 };
+
+// Reply is a column type of data-driven tests.
+Q_DECLARE_METATYPE(FakeSerialPort::Reply)
 
 // A module in miniature behind the fake port: echoes every command, answers 0x01 with its
 // identification and a data block after 0x0A with the block's checksum. `fault` may replace
