@@ -64,14 +64,19 @@ bool ProjectCommands::new_project() {
     return true;
 }
 
-bool ProjectCommands::open_project() {
-    if (!ask_to_save())
-        return false;
+FileDialogRequest ProjectCommands::project_dialog_request() const {
     FileDialogRequest request;
     request.initial_folder = settings_.pfad_projekt;
     request.default_extension = QStringLiteral("skp");
     request.filter = project_filter();
     request.file_name = dialog_.file_name;
+    return request;
+}
+
+bool ProjectCommands::open_project() {
+    if (!ask_to_save())
+        return false;
+    const FileDialogRequest request = project_dialog_request();
     const QString chosen = frontend_.choose_open_file(request);
     if (chosen.isEmpty())
         return false;
@@ -103,11 +108,7 @@ bool ProjectCommands::save() {
 bool ProjectCommands::save_as() {
     if (dialog_.file_name.contains(QLatin1String(".wav"), Qt::CaseInsensitive))
         dialog_.file_name.clear();
-    FileDialogRequest request;
-    request.initial_folder = settings_.pfad_projekt;
-    request.default_extension = QStringLiteral("skp");
-    request.filter = project_filter();
-    request.file_name = dialog_.file_name;
+    const FileDialogRequest request = project_dialog_request();
     const QString chosen = frontend_.choose_save_file(request);
     if (chosen.isEmpty())
         return false;

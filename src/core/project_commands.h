@@ -7,6 +7,7 @@ class Frontend;
 class ProfileFile;
 class Project;
 class TextTable;
+struct FileDialogRequest;
 struct Settings;
 
 // What the program's one file dialog keeps between uses: its file name, and the folder of the
@@ -54,6 +55,7 @@ public:
 
 private:
     void take_current_folder();
+    FileDialogRequest project_dialog_request() const;
     void remember_dialog_choice(const QString& chosen);
     static bool folder_read_only(const QString& folder);
     // "Ordner schreibgeschützt": the folder of `file_path` does not take the file.

@@ -90,6 +90,10 @@ void cmd_konfiguration_uebertragen_Click(ModuleLink& link, UploadImage& image) {
         return;
     }
 
+    cv_uebertragen_reopening(link, image);
+}
+
+void cv_uebertragen_reopening(ModuleLink& link, UploadImage& image) {
     link.send_command_reopening(frames::transfer_begin);
     if (link.transfer_failed)
         return;

@@ -13,6 +13,9 @@ void cmd_konfiguration_uebertragen_Click(ModuleLink& link, UploadImage& image);
 // configuration block to 0x3FE000 in frames of 58 bytes. The caller has opened the port.
 void cv_uebertragen(ModuleLink& link, UploadImage& image);
 
+// The same for firmware older than 1.10: begin and end each on a port opened for them.
+void cv_uebertragen_reopening(ModuleLink& link, UploadImage& image);
+
 // Opens the port of `module_port` for a transfer; reports text #264 when it stays closed.
 bool open_port_for_transfer(ModuleLink& link);
 

@@ -116,15 +116,7 @@ void cmd_daten_uebertragen_Click(ModuleLink& link, UploadImage& image, bool& sou
         if (link.transfer_failed)
             return;
         link.wait_seconds(pause_before_configuration);
-        link.send_command_reopening(frames::transfer_begin);
-        if (link.transfer_failed)
-            return;
-        if (!open_port_for_transfer(link))
-            return;
-        cv_uebertragen(link, image);
-        if (link.transfer_failed)
-            return;
-        link.send_command_reopening(frames::transfer_end);
+        cv_uebertragen_reopening(link, image);
     }
     // A failed end command leaves the flag set, as every other failure does.
     if (!link.transfer_failed)
