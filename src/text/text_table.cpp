@@ -13,3 +13,8 @@ const QString& TextTable::operator[](int n) const {
     static const QString empty;
     return n >= 0 && n < count ? texte_[n] : empty;
 }
+
+QString TextTable::operator()(const Trilingual& t) const {
+    const char* s = sprache_ == English ? t.en : sprache_ == French ? t.fr : t.de;
+    return QString::fromUtf8(s);
+}

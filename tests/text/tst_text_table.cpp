@@ -128,6 +128,13 @@ private Q_SLOTS:
         QVERIFY(t[TextTable::count].isEmpty());
         QVERIFY(t[314].isEmpty());
     }
+    void addedTextFollowsLanguage() {
+        const Trilingual t{"Umwandeln", "Convert", "Convertir"};
+        QCOMPARE(table(0)(t), u("Umwandeln"));
+        QCOMPARE(table(1)(t), u("Convert"));
+        QCOMPARE(table(2)(t), u("Convertir"));
+        QCOMPARE(table(7)(t), u("Umwandeln"));
+    }
 };
 
 QTEST_GUILESS_MAIN(TextTableTest)
