@@ -16,7 +16,8 @@ const char* const usage_text =
     "  config PROJECT.skp --port DEV\n"
     "  firmware FILE --port DEV [--yes]\n"
     "  decode FILE OUT\n"
-    "  search\n";
+    "  search\n"
+    "  render PROJECT.skp OUT.wav --throttle \"SECONDS:POSITION,...\"\n";
 
 int usage() {
     QTextStream(stderr) << usage_text;
@@ -32,6 +33,7 @@ const Command commands[] = {
     {"new", cmd_new},       {"save", cmd_save},         {"check", cmd_check},
     {"image", cmd_image},   {"search", cmd_search},     {"upload", cmd_upload},
     {"config", cmd_config}, {"firmware", cmd_firmware}, {"decode", cmd_decode},
+    {"render", cmd_render},
 };
 
 } // namespace

@@ -42,3 +42,4 @@ int cmd_upload(CliContext& ctx, const QStringList& args);
 int cmd_config(CliContext& ctx, const QStringList& args);
 int cmd_firmware(CliContext& ctx, const QStringList& args);
 int cmd_decode(CliContext& ctx, const QStringList& args);
+int cmd_render(CliContext& ctx, const QStringList& args);
