@@ -7,6 +7,7 @@
 #include "ui/main/config_context.h"
 #include "ui/main/config_cv_field.h"
 #include "ui/main/main_window.h"
+#include "ui/main/preview_panel.h"
 #include "ui/main/step_chart.h"
 
 #include <QButtonGroup>
@@ -97,6 +98,8 @@ ConfigPageFahrsound::ConfigPageFahrsound(ConfigContext& ctx, QWidget* parent)
     lab_fg_ = make_label(QStringLiteral("lab_fg"), fahrstufen_frame_);
     lab_fg_->setMinimumHeight(lab_fg_->fontMetrics().height() + 2);
     chart_column->addWidget(lab_fg_);
+    preview_ = new PreviewPanel(ctx_, *chart_, fahrsound_frame_);
+    column->insertWidget(column->count() - 1, preview_);
     connect(draw, &QPushButton::clicked, chart_, &StepChart::draw_fg);
     connect(chart_, &StepChart::value_text_changed, lab_fg_, &QLabel::setText);
     // A dragged value goes into its field, which marks the change like typing would.
@@ -146,6 +149,7 @@ void ConfigPageFahrsound::refresh() {
     show_index(fg_rw_, p.cv(225));
     refresh_fields();
     chart_->draw_fg();
+    preview_->project_changed();
 }
 
 void ConfigPageFahrsound::retranslate() {
@@ -169,5 +173,6 @@ void ConfigPageFahrsound::retranslate() {
     totbereich_->setText(t[149]);
     hysterese_->setText(t[150]);
     nullpunkt_->setText(t[151]);
+    preview_->retranslate();
     chart_->draw_fg();
 }

@@ -8,6 +8,7 @@
 class QCheckBox;
 class QComboBox;
 class QLabel;
+class PreviewPanel;
 class StepChart;
 
 // Tab 6 "Fahrsound": the engine-sound options and the frame of gears, zero point and the
@@ -20,6 +21,7 @@ public:
     void retranslate() override;
 
     StepChart* chart() const { return chart_; }
+    PreviewPanel* preview() const { return preview_; }
 
 private:
     QGroupBox* fahrsound_frame_;
@@ -41,4 +43,5 @@ private:
     QLabel* nullpunkt_;
     StepChart* chart_;
     QLabel* lab_fg_;
+    PreviewPanel* preview_;
 };

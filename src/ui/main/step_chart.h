@@ -26,6 +26,7 @@ public:
     // position 0..255 after every poll; std::nullopt when it closes. Each call redraws.
     void set_live_position(std::optional<int> position);
     bool diagnose_aktiv() const { return live_.has_value(); }
+    std::optional<int> live_position() const { return live_; }
 
     int fg_hover() const { return hover_; }
     int fg_drag() const { return drag_; }
