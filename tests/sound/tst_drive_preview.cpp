@@ -135,6 +135,24 @@ private slots:
         QVERIFY(largest_step(drive, 0, qsizetype(drive.size())) < sine_step(1800));
     }
 
+    // A throttle moved while the engine runs is heard at its new pitch within 50 ms.
+    void follows_the_throttle_within_50_ms() {
+        DrivePreview preview(project_);
+        preview.set_throttle(136); // gear 1 at 100 %
+        preview.engine_on();
+        std::vector<qint16> y(size_t(at_seconds(2.05)));
+        preview.render(y.data(), at_seconds(2.0));
+        preview.set_throttle(149); // the same gear, near 150 %
+        preview.render(y.data() + at_seconds(2.0), at_seconds(0.05));
+        Project copy = project_;
+        const StepTables t = compute_step_tables(copy);
+        const double before = frequency(y, at_seconds(1.9), at_seconds(2.0));
+        const double after = frequency(y, at_seconds(2.02), at_seconds(2.05));
+        QVERIFY(std::abs(before / 150.0 - 1.0) < 0.01);
+        QVERIFY2(std::abs(after / (150.0 * 135.0 / t.rate[149]) - 1.0) < 0.02,
+                 qPrintable(QString::number(after)));
+    }
+
     void same_trajectory_same_samples() {
         const QString throttle = QStringLiteral("0:128,1:255,2:0,3:128");
         QVERIFY(render(project_, throttle) == render(project_, throttle));
