@@ -177,7 +177,7 @@ private slots:
     void throttle_text_data() {
         QTest::addColumn<QString>("text");
         QTest::addColumn<bool>("valid");
-        QTest::newRow("issue example") << "0:128,2:200,6:255,10:128" << true;
+        QTest::newRow("usage example") << "0:128,2:200,6:255,10:128" << true;
         QTest::newRow("blanks and fractions") << " 0:0 , 0.25:255" << true;
         QTest::newRow("a jump at one time") << "0:128,1:128,1:200" << true;
         QTest::newRow("empty") << "" << false;
