@@ -12,8 +12,14 @@
 
 #include <QCoreApplication>
 #include <QDesktopServices>
+#include <QDir>
 #include <QFileInfo>
 #include <QLocale>
+
+// Where the installed manuals are, seen from the program's folder (set by the install rules).
+#ifndef TONLOTSE_DOCDIR_FROM_BINDIR
+#define TONLOTSE_DOCDIR_FROM_BINDIR "../share/doc/tonlotse"
+#endif
 
 void install_secondary_windows(MainWindow& window) {
     auto* windows = new SecondaryWindows(window);
@@ -76,8 +82,10 @@ void SecondaryWindows::open_about() {
 }
 
 void SecondaryWindows::open_manual(const QString& program_folder) {
-    const QString file =
-        web_pages::manual_file(program_folder, window_.link().norvatec, window_.texte().sprache());
+    const QString doc_folder =
+        QDir::cleanPath(program_folder + QStringLiteral("/" TONLOTSE_DOCDIR_FROM_BINDIR));
+    const QString file = web_pages::find_manual(program_folder, doc_folder, window_.link().norvatec,
+                                                window_.texte().sprache());
     // A missing file is a failure even where the system would open something else instead.
     if (QFileInfo::exists(file) && QDesktopServices::openUrl(QUrl::fromLocalFile(file)))
         return;
