@@ -61,6 +61,7 @@ public:
     WindowBusyState& busy() { return busy_; }
     ModuleLink& link() { return *link_; }
     Settings& settings() { return settings_; }
+    const QString& program_folder() const { return options_.program_folder; }
     ProjectCommands& commands() { return *commands_; }
     WindowHooks& hooks() { return hooks_; }
     FlashImage& flash_image() { return *image_; }

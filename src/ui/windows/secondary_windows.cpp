@@ -10,7 +10,6 @@
 #include "ui/windows/frm_usbtest.h"
 #include "ui/windows/web_pages.h"
 
-#include <QCoreApplication>
 #include <QDesktopServices>
 #include <QDir>
 #include <QFileInfo>
@@ -27,7 +26,7 @@ void install_secondary_windows(MainWindow& window) {
     hooks.open_diagnostics = [windows] { windows->open_diagnostics(); };
     hooks.open_debugger = [windows] { windows->open_debugger(); };
     hooks.open_about = [windows] { windows->open_about(); };
-    hooks.open_manual = [windows] { windows->open_manual(QCoreApplication::applicationDirPath()); };
+    hooks.open_manual = [windows, &window] { windows->open_manual(window.program_folder()); };
     hooks.open_download = [windows](int page) { windows->open_download(page); };
     hooks.open_klang_depot = [windows] { windows->open_klang_depot(); };
     hooks.close_secondary_windows = [windows] { windows->close_all(); };
