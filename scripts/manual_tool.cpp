@@ -32,17 +32,22 @@ int fail(const QString& why) {
     return 1;
 }
 
-// Screenshots are full-size window pictures; scale each to the text width.
-void fit_pictures(QTextDocument& doc, const QString& source_folder) {
+// Screenshots are full-size window pictures; scale each to the text width. The pictures are
+// given to the document here because printing lays out a copy that resolves no file names.
+bool fit_pictures(QTextDocument& doc, const QString& source_folder) {
     for (QTextBlock block = doc.begin(); block.isValid(); block = block.next()) {
         for (auto it = block.begin(); !it.atEnd(); ++it) {
             const QTextFragment fragment = it.fragment();
             QTextImageFormat format = fragment.charFormat().toImageFormat();
             if (!format.isValid())
                 continue;
-            const QImage picture(source_folder + QLatin1Char('/') + format.name());
-            if (picture.isNull() || picture.width() <= 0)
-                continue;
+            const QString path = source_folder + QLatin1Char('/') + format.name();
+            const QImage picture(path);
+            if (picture.isNull()) {
+                fail(path + QStringLiteral(": not a picture"));
+                return false;
+            }
+            doc.addResource(QTextDocument::ImageResource, QUrl(format.name()), picture);
             const double width = std::min(picture_width, double(picture.width()));
             format.setWidth(width);
             format.setHeight(width * picture.height() / picture.width());
@@ -52,6 +57,7 @@ void fit_pictures(QTextDocument& doc, const QString& source_folder) {
             cursor.setCharFormat(format);
         }
     }
+    return true;
 }
 
 void frame_tables(QTextFrame* frame) {
@@ -61,12 +67,18 @@ void frame_tables(QTextFrame* frame) {
             continue;
         if (auto* table = qobject_cast<QTextTable*>(child)) {
             QTextTableFormat format = table->format();
-            format.setBorder(0.5);
+            format.setBorder(1);
             format.setBorderStyle(QTextFrameFormat::BorderStyle_Solid);
             format.setBorderCollapse(true);
             format.setCellPadding(2);
             format.setHeaderRowCount(1);
             format.setWidth(QTextLength(QTextLength::PercentageLength, 100));
+            // The CV reference: number, meaning, range, default; other tables share evenly.
+            if (table->columns() == 4)
+                format.setColumnWidthConstraints({QTextLength(QTextLength::PercentageLength, 9),
+                                                  QTextLength(QTextLength::PercentageLength, 61),
+                                                  QTextLength(QTextLength::PercentageLength, 14),
+                                                  QTextLength(QTextLength::PercentageLength, 16)});
             table->setFormat(format);
         }
         frame_tables(child);
@@ -103,9 +115,9 @@ int main(int argc, char** argv) {
     font.setPointSizeF(10);
     doc.setDefaultFont(font);
     const QFileInfo source_info(args[2]);
-    doc.setBaseUrl(QUrl::fromLocalFile(source_info.absoluteFilePath()));
     doc.setMarkdown(text);
-    fit_pictures(doc, source_info.absolutePath());
+    if (!fit_pictures(doc, source_info.absolutePath()))
+        return 1;
     frame_tables(doc.rootFrame());
     doc.setMetaInformation(QTextDocument::DocumentTitle, doc.begin().text());
 

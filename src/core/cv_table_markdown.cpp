@@ -4,6 +4,8 @@
 
 #include <QRegularExpression>
 
+#include <vector>
+
 namespace cv_table {
 
 namespace {
@@ -149,15 +151,21 @@ QString meaning(const char* bedeutung, int sprache) {
     const QString deutsch = QString::fromUtf8(bedeutung);
     if (sprache <= 0 || sprache > 2)
         return deutsch.endsWith(QLatin1Char(':')) ? deutsch.chopped(1) : deutsch;
-    for (const Rule& rule : rules) {
-        const QRegularExpression pattern(
-            QRegularExpression::anchoredPattern(QString::fromUtf8(rule.deutsch)));
-        const QRegularExpressionMatch match = pattern.match(deutsch);
+    static const std::vector<QRegularExpression> patterns = [] {
+        std::vector<QRegularExpression> compiled;
+        for (const Rule& rule : rules)
+            compiled.emplace_back(
+                QRegularExpression::anchoredPattern(QString::fromUtf8(rule.deutsch)));
+        return compiled;
+    }();
+    for (std::size_t i = 0; i < patterns.size(); ++i) {
+        const QRegularExpressionMatch match = patterns[i].match(deutsch);
         if (!match.hasMatch())
             continue;
+        const Rule& rule = rules[i];
         QString text = QString::fromUtf8(sprache == 1 ? rule.english : rule.francais);
-        for (int i = 1; i <= match.lastCapturedIndex(); ++i)
-            text = text.arg(match.captured(i));
+        for (int part = 1; part <= match.lastCapturedIndex(); ++part)
+            text = text.arg(match.captured(part));
         return text;
     }
     return QString();
@@ -165,7 +173,7 @@ QString meaning(const char* bedeutung, int sprache) {
 
 QString markdown(int sprache, QStringList* untranslated) {
     const auto& h = headings[sprache >= 0 && sprache <= 2 ? sprache : 0];
-    QString out = QStringLiteral("| %1 | %2 | %3 | %4 |\n|---:|---|---|---:|\n")
+    QString out = QStringLiteral("| %1 | %2 | %3 | %4 |\n|---|---|---|---:|\n")
                       .arg(QLatin1String(h[0]), QLatin1String(h[1]), QLatin1String(h[2]),
                            QLatin1String(h[3]));
     for (const CvInfo& info : cv_katalog()) {
