@@ -19,6 +19,7 @@
 #include <QTextFrame>
 #include <QTextStream>
 #include <QTextTable>
+#include <algorithm>
 
 namespace {
 

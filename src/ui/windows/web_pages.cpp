@@ -46,7 +46,7 @@ QString session_id(DownloadPage page, const QDate& today, int module_port, QRand
 }
 
 QString session_id(DownloadPage page, int module_port) {
-    QRandomGenerator rng(quint32(QDateTime::currentMSecsSinceEpoch()));
+    QRandomGenerator rng{quint32(QDateTime::currentMSecsSinceEpoch())};
     return session_id(page, QDate::currentDate(), module_port, rng);
 }
 
