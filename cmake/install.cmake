@@ -6,8 +6,18 @@ set(TONLOTSE_APP_ID example.tonlotse.Tonlotse)
 set(packaging ${CMAKE_SOURCE_DIR}/packaging)
 
 install(TARGETS tonlotse-cli kora8-sim RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
-install(FILES ${packaging}/man/tonlotse-cli.1 ${packaging}/man/kora8-sim.1
-        DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+# Man pages compressed as Debian ships them (man reads both).
+set(man_pages)
+foreach(page tonlotse-cli kora8-sim)
+    set(gz ${CMAKE_BINARY_DIR}/man/${page}.1.gz)
+    add_custom_command(OUTPUT ${gz}
+        COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/man
+        COMMAND gzip -9 -n -c ${packaging}/man/${page}.1 > ${gz}
+        DEPENDS ${packaging}/man/${page}.1 VERBATIM)
+    list(APPEND man_pages ${gz})
+endforeach()
+add_custom_target(man_pages ALL DEPENDS ${man_pages})
+install(FILES ${man_pages} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 
 # The window finds its manuals beside itself first, then here, relative to its own folder so
 # that any prefix works.

@@ -10,7 +10,7 @@ out_dir=$(realpath -m "${OUT_DIR:-.}")
 cmake -S . -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE="${BUILD_TYPE:-Release}" \
     -DCMAKE_INSTALL_PREFIX=/usr \
     -DTONLOTSE_WERROR=ON >/dev/null
-cmake --build "$build_dir" --target tonlotse tonlotse-cli kora8-sim manuals
+cmake --build "$build_dir" --target tonlotse tonlotse-cli kora8-sim manuals man_pages
 mkdir -p "$out_dir"
 (cd "$build_dir" && cpack -G DEB -B "$out_dir/_cpack" >/dev/null)
 mv "$out_dir"/_cpack/tonlotse_*_amd64.deb "$out_dir/"

@@ -62,8 +62,9 @@ private slots:
         QTest::newRow("sim") << "bin/kora8-sim"
                              << QByteArray("\x7f"
                                            "ELF");
-        QTest::newRow("cli man page") << "share/man/man1/tonlotse-cli.1" << QByteArray(".TH");
-        QTest::newRow("sim man page") << "share/man/man1/kora8-sim.1" << QByteArray(".TH");
+        QTest::newRow("cli man page")
+            << "share/man/man1/tonlotse-cli.1.gz" << QByteArray("\x1f\x8b");
+        QTest::newRow("sim man page") << "share/man/man1/kora8-sim.1.gz" << QByteArray("\x1f\x8b");
 #if TONLOTSE_WITH_GUI
         QTest::newRow("window") << "bin/tonlotse"
                                 << QByteArray("\x7f"
@@ -152,7 +153,7 @@ private slots:
     }
     void man_pages_render_cleanly() {
         QFETCH(QString, page);
-        const Run r = run("man", {"--warnings", "-l", at("share/man/man1/" + page + ".1")});
+        const Run r = run("man", {"--warnings", "-l", at("share/man/man1/" + page + ".1.gz")});
         QCOMPARE(r.exit_code, 0);
         QCOMPARE(r.err, QByteArray());
         QVERIFY(r.out.contains("EXIT STATUS"));
