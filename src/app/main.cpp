@@ -6,6 +6,7 @@
 #include "ui/windows/secondary_windows.h"
 
 #include <QApplication>
+#include <QFileInfo>
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
@@ -14,6 +15,10 @@ int main(int argc, char** argv) {
 
     MainWindowOptions options;
     options.program_folder = QCoreApplication::applicationDirPath();
+    // A .skp file opened from the desktop's file manager.
+    const QStringList arguments = QCoreApplication::arguments();
+    if (arguments.size() > 1)
+        options.project_file = QFileInfo(arguments.at(1)).absoluteFilePath();
     MainWindow window(options);
     install_config_editor(window);
     install_secondary_windows(window);

@@ -30,6 +30,7 @@ private slots:
     void startup();
     void deleted_or_refused_last_project_gives_new_project_data();
     void deleted_or_refused_last_project_gives_new_project();
+    void project_given_at_start_opens_in_place_of_the_last();
     void control_names();
     void close_question_data();
     void close_question();
@@ -101,6 +102,25 @@ void TstMainWindow::deleted_or_refused_last_project_gives_new_project() {
     QCOMPARE(rig.window->project().projektdatei, QString());
     QCOMPARE(rig.find<QLabel>("lab_projekt")->text(), QString());
     QCOMPARE(rig.window->project().slot(10).filename, QString());
+}
+
+// A .skp file opened from the desktop reaches the window as MainWindowOptions::project_file.
+void TstMainWindow::project_given_at_start_opens_in_place_of_the_last() {
+    MainWindowRig rig("[FILES]\r\nLASTFILE=last.skp\r\n[RS232]\r\nPORT=1\r\n");
+    rig.window->start();
+    const QString given = rig.dir.filePath(QStringLiteral("given.skp"));
+    QVERIFY(rig.window->commands().write_project(rig.dir.filePath(QStringLiteral("last.skp"))));
+    QVERIFY(rig.window->commands().write_project(given));
+
+    MainWindowOptions options;
+    options.program_folder = rig.folder();
+    options.dialogs = &rig.dialogs;
+    options.use_system_ports = false;
+    options.project_file = given;
+    MainWindow window(options);
+    window.start();
+    QCOMPARE(window.project().projektdatei, given);
+    QVERIFY(rig.dialogs.messages.isEmpty());
 }
 
 void TstMainWindow::control_names() {

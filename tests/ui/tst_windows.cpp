@@ -2,9 +2,12 @@
 #include "ui/windows/frm_info.h"
 #include "ui/windows/web_pages.h"
 
+#include <QDir>
+#include <QFile>
 #include <QLabel>
 #include <QRandomGenerator>
 #include <QRegularExpression>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QUrlQuery>
 
@@ -19,6 +22,8 @@ private Q_SLOTS:
     void manual_file_data();
     void manual_file();
     void manual_message_in_english();
+    void manual_found_data();
+    void manual_found();
     void about_box_data();
     void about_box();
 };
@@ -115,6 +120,34 @@ void TestWindows::manual_message_in_english() {
                             "Reader' is required.\rYou find the software on the CD that comes "
                             "with the sound module.\r\rPlease check also, if the file '") +
                  file + QStringLiteral("' exists."));
+}
+
+// An installed program: bin/ for the program, share/doc/tonlotse/ for the manuals.
+void TestWindows::manual_found_data() {
+    QTest::addColumn<QStringList>("files"); // made in the temporary prefix
+    QTest::addColumn<QString>("found");
+    const QString beside = "bin/Soundmodul_KORA-8_GB.pdf";
+    const QString installed = "share/doc/tonlotse/Soundmodul_KORA-8_GB.pdf";
+    QTest::newRow("beside the program first") << QStringList{beside, installed} << beside;
+    QTest::newRow("then the installed one") << QStringList{installed} << installed;
+    QTest::newRow("installed folder without it: named there")
+        << QStringList{"share/doc/tonlotse/Soundmodul_KORA-8.pdf"} << installed;
+    QTest::newRow("not installed: named beside") << QStringList{} << beside;
+}
+
+void TestWindows::manual_found() {
+    QFETCH(QStringList, files);
+    QFETCH(QString, found);
+    QTemporaryDir prefix;
+    QDir(prefix.path()).mkpath("bin");
+    for (const QString& name : files) {
+        QDir(prefix.path()).mkpath(QFileInfo(name).path());
+        QFile file(prefix.filePath(name));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+    }
+    const QString bin = prefix.filePath("bin");
+    QCOMPARE(web_pages::find_manual(bin, QDir::cleanPath(bin + "/../share/doc/tonlotse"), false, 1),
+             prefix.filePath(found));
 }
 
 void TestWindows::about_box_data() {

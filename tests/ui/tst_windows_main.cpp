@@ -20,6 +20,8 @@
 #include <QCheckBox>
 #include <QDesktopServices>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
 #include <QPointer>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -89,6 +91,8 @@ private Q_SLOTS:
     void no_module_no_window();
     void web_pages_open_with_the_default_handler();
     void manual_missing_gives_the_message();
+    void manual_menu_opens_the_manual_of_the_language_data();
+    void manual_menu_opens_the_manual_of_the_language();
     void about_box_links();
 };
 
@@ -167,8 +171,49 @@ void TestWindowsMain::manual_missing_gives_the_message() {
     QVERIFY(sink.opened.isEmpty());
     QCOMPARE(rig.dialogs.messages.size(), 1);
     QVERIFY(rig.dialogs.messages[0].startsWith("The manual could not be opened!\r\r"));
-    QVERIFY(rig.dialogs.messages[0].endsWith(QCoreApplication::applicationDirPath() +
-                                             "/Soundmodul_KORA-8_GB.pdf' exists."));
+    QVERIFY(
+        rig.dialogs.messages[0].endsWith(rig.dir.path() + "/Soundmodul_KORA-8_GB.pdf' exists."));
+}
+
+// Chooses a menu item with the mouse: its title in the menu bar, then the item.
+static void choose_menu_item(MainWindow& window, const QString& name) {
+    auto* item = window.findChild<QAction*>(name);
+    QVERIFY2(item, qPrintable(name));
+    QMenu* menu = nullptr;
+    for (QObject* o : item->associatedObjects())
+        if (auto* m = qobject_cast<QMenu*>(o))
+            menu = m;
+    QVERIFY(menu);
+    QMenuBar* bar = window.menuBar();
+    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(menu->menuAction()).center());
+    QTRY_VERIFY(menu->isVisible());
+    QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(item).center());
+    QTRY_VERIFY(!menu->isVisible());
+}
+
+void TestWindowsMain::manual_menu_opens_the_manual_of_the_language_data() {
+    QTest::addColumn<int>("sprache");
+    QTest::addColumn<QString>("file");
+    QTest::newRow("de") << 0 << "Soundmodul_KORA-8.pdf";
+    QTest::newRow("en") << 1 << "Soundmodul_KORA-8_GB.pdf";
+    QTest::newRow("fr") << 2 << "Soundmodul_KORA-8_FR.pdf";
+}
+
+void TestWindowsMain::manual_menu_opens_the_manual_of_the_language() {
+    QFETCH(int, sprache);
+    QFETCH(QString, file);
+    Rig rig;
+    UrlSink sink;
+    for (const char* name :
+         {"Soundmodul_KORA-8.pdf", "Soundmodul_KORA-8_GB.pdf", "Soundmodul_KORA-8_FR.pdf"}) {
+        QFile pdf(rig.dir.filePath(QLatin1String(name)));
+        QVERIFY(pdf.open(QIODevice::WriteOnly));
+    }
+    choose_menu_item(*rig.window, QStringLiteral("mnu_sprache_nr(%1)").arg(sprache));
+    QCOMPARE(rig.window->texte().sprache(), sprache);
+    choose_menu_item(*rig.window, QStringLiteral("mnu_hilfe_bedienungsanleitung"));
+    QCOMPARE(sink.opened, QList<QUrl>{QUrl::fromLocalFile(rig.dir.filePath(file))});
+    QVERIFY(rig.dialogs.messages.isEmpty());
 }
 
 void TestWindowsMain::about_box_links() {

@@ -41,6 +41,11 @@ const Command commands[] = {
 int run_cli(const QStringList& arguments) {
     CliContext ctx;
     QStringList words = arguments.mid(1);
+    if (words == QStringList{QStringLiteral("--help")} ||
+        words == QStringList{QStringLiteral("-h")}) {
+        QTextStream(stdout) << usage_text;
+        return ExitOk;
+    }
     while (!words.isEmpty() && words.first().startsWith(QStringLiteral("--"))) {
         const QString option = words.takeFirst();
         if (words.isEmpty())

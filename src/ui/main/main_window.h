@@ -33,6 +33,8 @@ struct MainMenus;
 struct MainWindowOptions {
     // Where soundmodul.ini, fahrstufen.log and Firmware-Update.bin live (no trailing '/').
     QString program_folder;
+    // A project to open at start in place of the last one (the file the desktop passes).
+    QString project_file;
     // Message boxes and file dialogs; null = the Qt dialogs.
     DialogProvider* dialogs = nullptr;
     // The port object; null = a QSerialPort.
@@ -59,6 +61,7 @@ public:
     WindowBusyState& busy() { return busy_; }
     ModuleLink& link() { return *link_; }
     Settings& settings() { return settings_; }
+    const QString& program_folder() const { return options_.program_folder; }
     ProjectCommands& commands() { return *commands_; }
     WindowHooks& hooks() { return hooks_; }
     FlashImage& flash_image() { return *image_; }

@@ -38,7 +38,8 @@ void MainWindow::start() {
     clear_slots();
     ts_1_->setCurrentIndex(0);
 
-    const QString last = settings_.projektdatei;
+    const QString last =
+        options_.project_file.isEmpty() ? settings_.projektdatei : options_.project_file;
     project_.projekt_changed = false;
     // A last project that is gone, or that the reader refuses, gives a new project.
     if (last.isEmpty() || !QFileInfo(last).isFile() || !commands_->read_project(last))

@@ -10,10 +10,15 @@
 #include "ui/windows/frm_usbtest.h"
 #include "ui/windows/web_pages.h"
 
-#include <QCoreApplication>
 #include <QDesktopServices>
+#include <QDir>
 #include <QFileInfo>
 #include <QLocale>
+
+// Where the installed manuals are, seen from the program's folder (set by the install rules).
+#ifndef TONLOTSE_DOCDIR_FROM_BINDIR
+#define TONLOTSE_DOCDIR_FROM_BINDIR "../share/doc/tonlotse"
+#endif
 
 void install_secondary_windows(MainWindow& window) {
     auto* windows = new SecondaryWindows(window);
@@ -21,7 +26,7 @@ void install_secondary_windows(MainWindow& window) {
     hooks.open_diagnostics = [windows] { windows->open_diagnostics(); };
     hooks.open_debugger = [windows] { windows->open_debugger(); };
     hooks.open_about = [windows] { windows->open_about(); };
-    hooks.open_manual = [windows] { windows->open_manual(QCoreApplication::applicationDirPath()); };
+    hooks.open_manual = [windows, &window] { windows->open_manual(window.program_folder()); };
     hooks.open_download = [windows](int page) { windows->open_download(page); };
     hooks.open_klang_depot = [windows] { windows->open_klang_depot(); };
     hooks.close_secondary_windows = [windows] { windows->close_all(); };
@@ -76,8 +81,10 @@ void SecondaryWindows::open_about() {
 }
 
 void SecondaryWindows::open_manual(const QString& program_folder) {
-    const QString file =
-        web_pages::manual_file(program_folder, window_.link().norvatec, window_.texte().sprache());
+    const QString doc_folder =
+        QDir::cleanPath(program_folder + QStringLiteral("/" TONLOTSE_DOCDIR_FROM_BINDIR));
+    const QString file = web_pages::find_manual(program_folder, doc_folder, window_.link().norvatec,
+                                                window_.texte().sprache());
     // A missing file is a failure even where the system would open something else instead.
     if (QFileInfo::exists(file) && QDesktopServices::openUrl(QUrl::fromLocalFile(file)))
         return;

@@ -3,6 +3,7 @@
 #include "text/text_table.h"
 
 #include <QDateTime>
+#include <QFileInfo>
 #include <QRandomGenerator>
 #include <QUrlQuery>
 
@@ -45,7 +46,7 @@ QString session_id(DownloadPage page, const QDate& today, int module_port, QRand
 }
 
 QString session_id(DownloadPage page, int module_port) {
-    QRandomGenerator rng(quint32(QDateTime::currentMSecsSinceEpoch()));
+    QRandomGenerator rng{quint32(QDateTime::currentMSecsSinceEpoch())};
     return session_id(page, QDate::currentDate(), module_port, rng);
 }
 
@@ -73,6 +74,14 @@ QString manual_file(const QString& program_folder, bool norvatec, int sprache) {
     const char* name = norvatec ? "Soundmodul_Tonbake 1.pdf"
                                 : standard[sprache >= 0 && sprache <= 2 ? sprache : 0];
     return program_folder + QLatin1Char('/') + QLatin1String(name);
+}
+
+QString find_manual(const QString& program_folder, const QString& doc_folder, bool norvatec,
+                    int sprache) {
+    const QString beside = manual_file(program_folder, norvatec, sprache);
+    if (QFileInfo::exists(beside) || doc_folder.isEmpty() || !QFileInfo(doc_folder).isDir())
+        return beside;
+    return manual_file(doc_folder, norvatec, sprache);
 }
 
 QString manual_error_title(const TextTable& texte) {
