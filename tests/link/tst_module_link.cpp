@@ -95,6 +95,7 @@ private Q_SLOTS:
         QFETCH(QList<int>, delays);
         QFETCH(QList<QByteArray>, pieces);
         FakeLink rig;
+        rig.link.timing = LinkTiming{}; // real durations
         rig.port.set_port(FakeLink::device);
         rig.port.open();
         for (qsizetype i = 0; i < pieces.size(); ++i)
@@ -107,6 +108,7 @@ private Q_SLOTS:
 
     void rs232_in_times_out_on_time_and_keeps_the_window_alive() {
         FakeLink rig;
+        rig.link.timing = LinkTiming{}; // real durations
         rig.port.set_port(FakeLink::device);
         rig.port.open();
         int ticks = 0;
@@ -124,6 +126,7 @@ private Q_SLOTS:
     // the reply also sees the time passed, and the time-out wins.
     void reply_completed_on_the_timing_out_pass_is_a_timeout() {
         FakeLink rig;
+        rig.link.timing = LinkTiming{}; // real durations
         rig.port.set_port(FakeLink::device);
         rig.port.open();
         QTimer::singleShot(10, [&] {
@@ -133,8 +136,47 @@ private Q_SLOTS:
         QCOMPARE(rig.link.rs232_in(1, 0.2), ModuleLink::timeout_reply);
     }
 
+    void link_timing_is_read_from_the_environment_data() {
+        QTest::addColumn<QByteArray>("text");
+        QTest::addColumn<bool>("ok");
+        QTest::addColumn<double>("pause");
+        QTest::addColumn<double>("timeout");
+        QTest::newRow("both") << QByteArray("0,0.25") << true << 0.0 << 0.25;
+        QTest::newRow("blanks") << QByteArray(" 1 , 0.5 ") << true << 1.0 << 0.5;
+        QTest::newRow("one number") << QByteArray("0.5") << false << 1.0 << 1.0;
+        QTest::newRow("above 1") << QByteArray("2,1") << false << 1.0 << 1.0;
+        QTest::newRow("negative") << QByteArray("0,-1") << false << 1.0 << 1.0;
+        QTest::newRow("not a number") << QByteArray("x,0") << false << 1.0 << 1.0;
+    }
+    void link_timing_is_read_from_the_environment() {
+        QFETCH(QByteArray, text);
+        QFETCH(bool, ok);
+        QFETCH(double, pause);
+        QFETCH(double, timeout);
+        LinkTiming timing;
+        QCOMPARE(LinkTiming::parse(text.constData(), timing), ok);
+        QCOMPARE(timing.pause_scale, pause);
+        QCOMPARE(timing.timeout_scale, timeout);
+    }
+
+    // The scales shorten the waits; the order of frames and the time-out itself stay.
+    void scaled_timing_shortens_pauses_and_time_outs() {
+        FakeLink rig;
+        rig.link.timing = {0.0, 0.1};
+        QVERIFY(rig.link.open_module_port());
+        QElapsedTimer clock;
+        clock.start();
+        rig.link.wait_seconds(2.0);
+        QVERIFY(rig.link.send_command(frames::transfer_begin));
+        QCOMPARE(rig.port.wire(), QStringList{"AA 08 00"});
+        QCOMPARE(rig.link.rs232_in(1, 1.0), ModuleLink::timeout_reply);
+        QVERIFY(clock.elapsed() >= 100);
+        QVERIFY2(clock.elapsed() < 900, qPrintable(QString::number(clock.elapsed())));
+    }
+
     void wait_seconds_pauses_at_least_as_long() {
         FakeLink rig;
+        rig.link.timing = LinkTiming{}; // real durations
         QElapsedTimer clock;
         clock.start();
         rig.link.wait_seconds(0.2);
@@ -185,10 +227,11 @@ private Q_SLOTS:
 
     void send_command_pauses_around_the_exchange() {
         FakeLink rig;
+        rig.link.timing = LinkTiming{}; // real durations
         QVERIFY(rig.link.open_module_port());
         QElapsedTimer clock;
         clock.start();
-        rig.link.send_command(frames::transfer_begin);
+        QVERIFY(rig.link.send_command(frames::transfer_begin));
         QVERIFY(clock.elapsed() >= 1000);
         QCOMPARE(rig.port.wire(), QStringList{"AA 08 00"});
         QVERIFY(rig.port.is_open());
@@ -197,12 +240,12 @@ private Q_SLOTS:
 
     void send_command_reopening_opens_and_closes() {
         FakeLink rig(109);
-        rig.link.send_command_reopening(frames::transfer_end);
+        QVERIFY(rig.link.send_command_reopening(frames::transfer_end));
         QCOMPARE(rig.port.log, (QStringList{"open /dev/fake1", "AA 08 01", "close"}));
         // Found open: used as it is, and closed.
         rig.port.log.clear();
         QVERIFY(rig.link.open_module_port());
-        rig.link.send_command_reopening(frames::transfer_begin);
+        QVERIFY(rig.link.send_command_reopening(frames::transfer_begin));
         QCOMPARE(rig.port.log, (QStringList{"open /dev/fake1", "AA 08 00", "close"}));
         QCOMPARE(rig.error_reports(), 0);
     }
@@ -210,7 +253,7 @@ private Q_SLOTS:
     void send_command_reopening_reports_a_port_that_stays_closed() {
         FakeLink rig(109);
         rig.port.devices.clear();
-        rig.link.send_command_reopening(frames::transfer_begin);
+        QVERIFY(!rig.link.send_command_reopening(frames::transfer_begin));
         QCOMPARE(rig.error_reports(), 1);
         QCOMPARE(rig.frontend.messages.first().text, rig.texte[264]);
         QVERIFY(rig.port.wire().isEmpty());

@@ -1,12 +1,13 @@
 #include "cli/lib/cli.h"
 #include "cli/lib/cli_context.h"
+#include "link/frame_trace.h"
 
 #include <QTextStream>
 
 namespace {
 
 const char* const usage_text =
-    "usage: tonlotse-cli [--lang de|en|fr] [--settings FILE] COMMAND ...\n"
+    "usage: tonlotse-cli [--lang de|en|fr] [--settings FILE] [--trace] COMMAND ...\n"
     "\n"
     "  new OUT.skp\n"
     "  save IN.skp OUT.skp\n"
@@ -16,11 +17,19 @@ const char* const usage_text =
     "  config PROJECT.skp --port DEV\n"
     "  firmware FILE --port DEV [--yes]\n"
     "  decode FILE OUT\n"
-    "  search\n";
+    "  search\n"
+    "\n"
+    "  --trace (any command)        every frame sent and received, with time, on stderr\n"
+    "  --help                       this text\n";
 
 int usage() {
     QTextStream(stderr) << usage_text;
     return ExitUsage;
+}
+
+int help() {
+    QTextStream(stdout) << usage_text;
+    return ExitOk;
 }
 
 struct Command {
@@ -39,6 +48,10 @@ const Command commands[] = {
 int run_cli(const QStringList& arguments) {
     CliContext ctx;
     QStringList words = arguments.mid(1);
+    if (words.contains(QStringLiteral("--help")))
+        return help();
+    // The trace is a switch of its own, allowed before or after the command.
+    frame_trace::enable(words.removeAll(QStringLiteral("--trace")) > 0);
     while (!words.isEmpty() && words.first().startsWith(QStringLiteral("--"))) {
         const QString option = words.takeFirst();
         if (words.isEmpty())
