@@ -26,6 +26,7 @@ void write(const QString& text) {
 
 QFile* trace_file = nullptr;
 QtMessageHandler previous_handler = nullptr;
+bool handler_installed = false;
 
 void file_handler(QtMsgType type, const QMessageLogContext& context, const QString& message) {
     if (trace_file && context.category &&
@@ -38,17 +39,29 @@ void file_handler(QtMsgType type, const QMessageLogContext& context, const QStri
         previous_handler(type, context, message);
 }
 
+void write_to(std::unique_ptr<QFile> file) {
+    delete trace_file;
+    trace_file = file.release();
+    if (!handler_installed) {
+        previous_handler = qInstallMessageHandler(file_handler);
+        handler_installed = true;
+    }
+    enable(true);
+}
+
 } // namespace
+
+void to_stderr() {
+    auto file = std::make_unique<QFile>();
+    if (file->open(stderr, QIODevice::WriteOnly | QIODevice::Unbuffered))
+        write_to(std::move(file));
+}
 
 QString to_file(const QString& path) {
     auto file = std::make_unique<QFile>(path);
     if (!file->open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Text))
         return file->errorString();
-    delete trace_file;
-    trace_file = file.release();
-    if (!previous_handler)
-        previous_handler = qInstallMessageHandler(file_handler);
-    enable(true);
+    write_to(std::move(file));
     return {};
 }
 

@@ -17,6 +17,10 @@ namespace frame_trace {
 void enable(bool on);
 bool enabled();
 
+// Turns the trace on and writes it to standard error (tonlotse-cli --trace), whatever Qt's
+// own message handler would do with debug messages (a journal, say).
+void to_stderr();
+
 // Turns the trace on and appends it to the file at `path` (the window's [DEBUG] TRACE=1);
 // other messages go on as before. The file's error string when it cannot be opened; empty
 // on success.

@@ -10,6 +10,7 @@
 #include "sim/lib/kora8_sim.h"
 #include "sound/test_wav.h"
 #include "support/fake_frontend.h"
+#include "support/file_bytes.h"
 #include "support/sim_process.h"
 #include "text/text_table.h"
 
@@ -24,7 +25,7 @@ const QString bin_dir = QStringLiteral(TONLOTSE_BIN_DIR);
 constexpr int config_address = 0x3FE000;
 
 QByteArray read_all(const QString& path) {
-    return read_file_bytes(path);
+    return test_files::read_bytes(path);
 }
 
 // tonlotse-cli with a settings file of its own in `dir` (empty unless `settings` is given).

@@ -51,7 +51,8 @@ int run_cli(const QStringList& arguments) {
     if (words.contains(QStringLiteral("--help")))
         return help();
     // The trace is a switch of its own, allowed before or after the command.
-    frame_trace::enable(words.removeAll(QStringLiteral("--trace")) > 0);
+    if (words.removeAll(QStringLiteral("--trace")) > 0)
+        frame_trace::to_stderr();
     while (!words.isEmpty() && words.first().startsWith(QStringLiteral("--"))) {
         const QString option = words.takeFirst();
         if (words.isEmpty())
