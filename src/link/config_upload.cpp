@@ -8,9 +8,10 @@
 #include "link/module_search.h"
 #include "link/pauses.h"
 #include "link/upload_image.h"
+#include "sound/flash_image.h"
 
 namespace {
-constexpr quint32 config_address = 0x3FE000;
+constexpr quint32 config_address = quint32(config_block_address);
 } // namespace
 
 bool ensure_module_port(ModuleLink& link) {
