@@ -1,10 +1,14 @@
+#include "link/frame_trace.h"
 #include "link/frames.h"
 #include "link/link_messages.h"
 #include "link/module_link.h"
 #include "support/fake_serial_port.h"
+#include "support/file_bytes.h"
 
 #include <QElapsedTimer>
 #include <QLocale>
+#include <QRegularExpression>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QThread>
 #include <QTimer>
@@ -269,6 +273,26 @@ private Q_SLOTS:
         QCOMPARE(rig.link.firmware_version, 130);
         rig.link.apply_port_settings(1, QString());
         QCOMPARE(rig.link.port_device(rig.link.module_port), FakeLink::device);
+    }
+
+    // The window's trace file: every line appended with its time; a path that cannot be
+    // opened gives the system's reason. (Last: it leaves the trace on for the process.)
+    void trace_goes_to_a_file() {
+        QTemporaryDir dir;
+        QVERIFY(!frame_trace::to_file(dir.filePath(QStringLiteral("no/such/trace.log"))).isEmpty());
+        QVERIFY(!frame_trace::enabled());
+        const QString path = dir.filePath(QStringLiteral("trace.log"));
+        QCOMPARE(frame_trace::to_file(path), QString());
+        frame_trace::sent(frames::identify());
+        frame_trace::received(QByteArray("\x01KORA", 5));
+        frame_trace::event(QStringLiteral("port error: gone"));
+        const QStringList lines = QString::fromLatin1(test_files::read_bytes(path))
+                                      .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        static const QRegularExpression timed(QStringLiteral("^ *\\d+\\.\\d{3} (.*)$"));
+        QStringList texts;
+        for (const QString& line : lines)
+            texts.append(timed.match(line).captured(1));
+        QCOMPARE(texts, (QStringList{"> AA 01", "< 01 4B 4F 52 41", "* port error: gone"}));
     }
 };
 
