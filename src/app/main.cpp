@@ -7,8 +7,18 @@
 
 #include <QApplication>
 #include <QFileInfo>
+#include <QTextStream>
 
 int main(int argc, char** argv) {
+    // Answered before a display is needed, so that it works on a terminal without one.
+    for (int i = 1; i < argc; ++i) {
+        if (qstrcmp(argv[i], "--help") == 0) {
+            QTextStream(stdout) << "usage: tonlotse\n\nThe sound tool for the KORA-8 module. "
+                                   "Settings: soundmodul.ini beside the program;\n"
+                                   "for scripted use see tonlotse-cli --help.\n";
+            return 0;
+        }
+    }
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Tonlotse"));
     QApplication::setOrganizationName(QStringLiteral("Tonlotse"));

@@ -1,5 +1,6 @@
 #include "core/settings.h"
 
+#include "core/firmware_versions.h"
 #include "core/leading_digits.h"
 #include "core/path_helpers.h"
 #include "core/profile_file.h"
@@ -82,7 +83,7 @@ Settings read_settings(const QString& path, const QString& program_folder) {
         s.module_port = port;
     s.device = ini.value(QStringLiteral("RS232"), QStringLiteral("DEVICE"));
     if (port != 0 || !s.device.isEmpty())
-        s.firmware_version = 130;
+        s.firmware_version = firmware_versions::current;
 
     const QString exponent = ini.value(QStringLiteral("FIRMWARE"), QStringLiteral("KEY_EXPONENT"));
     if (is_hex(exponent))
@@ -93,6 +94,8 @@ Settings read_settings(const QString& path, const QString& program_folder) {
     const QString check = ini.value(QStringLiteral("FIRMWARE"), QStringLiteral("CHECK"));
     if (check.size() == 8 && is_hex(check))
         s.check_bytes = QByteArray::fromHex(check.toLatin1());
+
+    s.trace = leading_digits(ini.value(QStringLiteral("DEBUG"), QStringLiteral("TRACE"))) == 1;
 
     const QString host = ini.value(QStringLiteral("WEB"), QStringLiteral("HOST"));
     if (!host.isEmpty())

@@ -29,6 +29,9 @@ struct Settings {
     // [WEB] HOST: the maker's server, reached over https.
     QString web_host = QStringLiteral("service.kora-8.example");
 
+    // [DEBUG] TRACE=1: the window writes the frame trace to a file.
+    bool trace = false;
+
     bool port_fixed() const { return module_port != 0 || !device.isEmpty(); }
 };
 

@@ -1,15 +1,17 @@
 #include "link/config_upload.h"
 
+#include "core/firmware_versions.h"
 #include "link/frames.h"
 #include "link/link_messages.h"
 #include "link/module_commands.h"
 #include "link/module_link.h"
 #include "link/module_search.h"
+#include "link/pauses.h"
 #include "link/upload_image.h"
+#include "sound/flash_image.h"
 
 namespace {
-constexpr quint32 config_address = 0x3FE000;
-constexpr double pause_after_lock = 0.1;
+constexpr quint32 config_address = quint32(config_block_address);
 } // namespace
 
 bool ensure_module_port(ModuleLink& link) {
@@ -37,14 +39,13 @@ bool upload_can_start(ModuleLink& link, const UploadImage& image) {
 void run_between_begin_and_end(ModuleLink& link, const std::function<void()>& body) {
     if (!open_port_for_transfer(link))
         return;
-    link.send_command(frames::transfer_begin);
-    if (link.transfer_failed)
+    if (!link.send_command(frames::transfer_begin))
         return;
     body();
     if (link.transfer_failed)
         return;
-    link.send_command(frames::transfer_end);
-    link.Comm1.close();
+    if (link.send_command(frames::transfer_end))
+        link.Comm1.close();
 }
 
 bool open_port_for_transfer(ModuleLink& link) {
@@ -59,7 +60,7 @@ void cv_uebertragen(ModuleLink& link, UploadImage& image) {
     frontend.set_wait_cursor(true);
     image.build(link.firmware_version);
     link.busy().enter_busy();
-    link.wait_seconds(pause_after_lock);
+    link.wait_seconds(pauses::after_lock);
 
     frontend.set_status(link_messages::erasing_configuration(link.texte()));
     frontend.process_events();
@@ -85,7 +86,7 @@ void cmd_konfiguration_uebertragen_Click(ModuleLink& link, UploadImage& image) {
     if (!upload_can_start(link, image))
         return;
 
-    if (link.firmware_version >= 110) {
+    if (link.firmware_version >= firmware_versions::transfer_on_open_port) {
         run_between_begin_and_end(link, [&] { cv_uebertragen(link, image); });
         return;
     }
@@ -94,14 +95,13 @@ void cmd_konfiguration_uebertragen_Click(ModuleLink& link, UploadImage& image) {
 }
 
 void cv_uebertragen_reopening(ModuleLink& link, UploadImage& image) {
-    link.send_command_reopening(frames::transfer_begin);
-    if (link.transfer_failed)
+    if (!link.send_command_reopening(frames::transfer_begin))
         return;
     if (!open_port_for_transfer(link))
         return;
     cv_uebertragen(link, image);
     if (link.transfer_failed)
         return;
-    // Finds the port open, uses it and closes it.
-    link.send_command_reopening(frames::transfer_end);
+    // Finds the port open, uses it and closes it; a failure has been reported.
+    (void)link.send_command_reopening(frames::transfer_end);
 }

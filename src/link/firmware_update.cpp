@@ -6,6 +6,7 @@
 #include "link/link_messages.h"
 #include "link/module_commands.h"
 #include "link/module_link.h"
+#include "link/pauses.h"
 #include "sound/flash_image.h"
 
 #include <QFileInfo>
@@ -21,13 +22,6 @@ constexpr quint32 staging_address = 0x3F0000;
 constexpr quint32 staging_end = 0x3F6FFF;
 constexpr quint32 staging_sector_bytes = 0x2000;
 constexpr int staging_sectors = 4;
-
-constexpr double pause_after_lock = 0.1;
-constexpr double pause_to_show_version = 2.0;
-constexpr double pause_before_verify = 0.5;
-constexpr double pause_before_install = 0.5;
-constexpr double pause_after_install = 3.0;
-constexpr double pause_before_done = 4.0;
 
 // The identification text shown: 13 characters from position 2 of the reply, or in the
 // other edition the 6 characters of the version from position 9.
@@ -130,12 +124,11 @@ FirmwareUpdateResult firmware_update(ModuleLink& link, const FirmwareUpdateTarge
     link.transfer_failed = false;
     frontend.set_wait_cursor(true);
 
-    link.send_command_reopening(frames::transfer_begin);
-    if (link.transfer_failed)
+    if (!link.send_command_reopening(frames::transfer_begin))
         return R::Failed;
 
     link.busy().enter_busy();
-    link.wait_seconds(pause_after_lock);
+    link.wait_seconds(pauses::after_lock);
     if (!open_port_for_transfer(link))
         return R::Failed;
 
@@ -148,7 +141,7 @@ FirmwareUpdateResult firmware_update(ModuleLink& link, const FirmwareUpdateTarge
         link.norvatec ? identification->mid(version_position, version_length)
                       : identification->mid(identification_position, identification_length);
     frontend.set_status(firmware_messages::current_version(texte, QString::fromLatin1(shown)));
-    link.wait_seconds(pause_to_show_version);
+    link.wait_seconds(pauses::firmware_show_version);
 
     const QString file = choose_file(link, target.pfad_firmware, path);
     if (file.isEmpty())
@@ -172,20 +165,20 @@ FirmwareUpdateResult firmware_update(ModuleLink& link, const FirmwareUpdateTarge
     frontend.set_status(firmware_messages::writing(texte));
     if (!write_staging_area(link, flash))
         return R::Failed;
-    link.wait_seconds(pause_before_verify);
+    link.wait_seconds(pauses::firmware_before_verify);
     frontend.set_status(firmware_messages::verifying(texte));
     if (!verify_staging_area(link, flash))
         return R::Failed;
 
-    link.wait_seconds(pause_before_install);
+    link.wait_seconds(pauses::firmware_before_install);
     frontend.set_status(firmware_messages::installing(texte));
     frontend.process_events();
     module_commands::install_firmware(link);
-    link.wait_seconds(pause_after_install);
+    link.wait_seconds(pauses::firmware_after_install);
     link.Comm1.close();
     frontend.hide_progress();
     link.busy().leave_busy();
-    link.wait_seconds(pause_before_done);
+    link.wait_seconds(pauses::firmware_before_done);
     frontend.set_status(firmware_messages::done(texte));
     frontend.set_wait_cursor(false);
     return R::Installed;

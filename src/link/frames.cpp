@@ -75,6 +75,11 @@ QByteArray variables(quint8 pattern) {
     return frame(variables_code) + char(pattern);
 }
 
+int variables_reply_length(int firmware_version) {
+    return firmware_version >= firmware_versions::long_diagnostics ? variables_reply_length_long
+                                                                   : variables_reply_length_short;
+}
+
 quint8 block_checksum(QByteArrayView data) {
     quint8 sum = 0;
     for (char c : data)

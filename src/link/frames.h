@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/firmware_versions.h"
+
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QtGlobal>
@@ -32,7 +34,10 @@ constexpr quint8 transfer_end = 0x01;
 constexpr int identify_reply_length = 14;
 constexpr int echo_only_reply_length = 1;
 constexpr int read_byte_reply_length = 2;
-constexpr int variables_reply_length = 40;
+// The diagnostics reply 0x11: 40 bytes, 60 from firmware 1.20.
+constexpr int variables_reply_length_short = 40;
+constexpr int variables_reply_length_long = 60;
+int variables_reply_length(int firmware_version);
 
 // Time-outs (`max_time`) in seconds.
 constexpr double identify_search_timeout = 0.5;

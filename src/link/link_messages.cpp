@@ -39,6 +39,19 @@ QString reconnect_status(const TextTable& texte) {
     return texte[265] + crlf + texte[290];
 }
 
+QString reply_fault(const TextTable& texte, ReplyFault fault) {
+    switch (fault) {
+    case ReplyFault::timeout:
+        return timeout(texte);
+    case ReplyFault::wrong_checksum:
+        return wrong_checksum(texte);
+    case ReplyFault::wrong_echo:
+    case ReplyFault::none:
+        break;
+    }
+    return wrong_character(texte);
+}
+
 QString no_sounds_title(const TextTable& texte) {
     return texte[287];
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "link/reply_check.h"
+
 #include <QString>
 
 class TextTable;
@@ -7,10 +9,12 @@ class TextTable;
 // The messages of the link, each built from the text table in one place.
 namespace link_messages {
 
-QString port_not_open(const TextTable& texte);    // #264
-QString timeout(const TextTable& texte);          // #265, #266
-QString wrong_character(const TextTable& texte);  // #265, #267
-QString wrong_checksum(const TextTable& texte);   // #265, #282
+QString port_not_open(const TextTable& texte);   // #264
+QString timeout(const TextTable& texte);         // #265, #266
+QString wrong_character(const TextTable& texte); // #265, #267
+QString wrong_checksum(const TextTable& texte);  // #265, #282
+// The message for a failed reply check (not for ReplyFault::none).
+QString reply_fault(const TextTable& texte, ReplyFault fault);
 QString error_title(const TextTable& texte);      // #289
 QString reconnect_status(const TextTable& texte); // #265, #290
 QString no_sounds_title(const TextTable& texte);  // #287

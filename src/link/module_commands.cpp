@@ -3,6 +3,7 @@
 #include "link/frames.h"
 #include "link/link_messages.h"
 #include "link/module_link.h"
+#include "link/reply_check.h"
 
 namespace module_commands {
 
@@ -37,12 +38,9 @@ bool write_block(ModuleLink& link, quint32 address, QByteArrayView data) {
         return false;
     link.Comm1.write(data.toByteArray());
     const QByteArray reply = link.rs232_in(1, frames::block_checksum_timeout);
-    if (ModuleLink::is_timeout(reply)) {
-        link.report_transfer_error(link_messages::timeout(link.texte()));
-        return false;
-    }
-    if (reply.isEmpty() || quint8(reply.at(0)) != frames::block_checksum(data)) {
-        link.report_transfer_error(link_messages::wrong_checksum(link.texte()));
+    const ReplyFault fault = check_checksum(reply, frames::block_checksum(data));
+    if (fault != ReplyFault::none) {
+        link.report_transfer_error(link_messages::reply_fault(link.texte(), fault));
         return false;
     }
     return true;

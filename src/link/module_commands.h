@@ -13,15 +13,15 @@ class ModuleLink;
 namespace module_commands {
 
 // 0x01 with the echo checked; the 14-byte reply.
-std::optional<QByteArray> identify(ModuleLink& link, double max_time);
+[[nodiscard]] std::optional<QByteArray> identify(ModuleLink& link, double max_time);
 // 0x03: erase the sector that holds `address`.
-bool erase_sector(ModuleLink& link, quint32 address);
+[[nodiscard]] bool erase_sector(ModuleLink& link, quint32 address);
 // 0x05: write 1..58 bytes at `address`, frame and data in one write.
-bool write_bytes(ModuleLink& link, quint32 address, QByteArrayView data);
+[[nodiscard]] bool write_bytes(ModuleLink& link, quint32 address, QByteArrayView data);
 // 0x07: read `count` (1..63) bytes at `address`; the bytes without the echo.
-std::optional<QByteArray> read_bytes(ModuleLink& link, quint32 address, int count);
+[[nodiscard]] std::optional<QByteArray> read_bytes(ModuleLink& link, quint32 address, int count);
 // 0x0A and its data block: announce, send the 1..1000 bytes, compare their checksum.
-bool write_block(ModuleLink& link, quint32 address, QByteArrayView data);
+[[nodiscard]] bool write_block(ModuleLink& link, quint32 address, QByteArrayView data);
 // 0x09: install the staged firmware; no reply.
 void install_firmware(ModuleLink& link);
 

@@ -1,8 +1,11 @@
 #include "link/module_link.h"
 
+#include "core/firmware_versions.h"
 #include "link/candidate_ports.h"
 #include "link/frames.h"
 #include "link/link_messages.h"
+#include "link/pauses.h"
+#include "link/reply_check.h"
 #include "text/text_table.h"
 
 #include <QCoreApplication>
@@ -41,14 +44,14 @@ ModuleLink::ModuleLink(SerialPort& port, Frontend& frontend, BusyState& busy,
 
 void ModuleLink::apply_port_settings(int port, const QString& device) {
     if (port != 0)
-        firmware_version = 130;
+        firmware_version = firmware_versions::current;
     if (port >= 0 && port <= 255)
         module_port = quint8(port);
     if (!device.isEmpty()) {
         const int n = candidate_number(candidates, device);
         if (n <= 255) {
             module_port = quint8(n);
-            firmware_version = 130;
+            firmware_version = firmware_versions::current;
         }
     }
 }
@@ -64,6 +67,7 @@ bool ModuleLink::open_module_port() {
 }
 
 QByteArray ModuleLink::rs232_in(quint8 menge, double max_time) {
+    max_time *= timing.timeout_scale;
     QElapsedTimer clock;
     clock.start();
     QByteArray result;
@@ -95,6 +99,7 @@ QByteArray ModuleLink::rs232_in(quint8 menge, double max_time) {
 }
 
 void ModuleLink::wait_seconds(double seconds) {
+    seconds *= timing.pause_scale;
     QElapsedTimer clock;
     clock.start();
     QEventLoop loop;
@@ -111,12 +116,9 @@ bool ModuleLink::exchange(const QByteArray& frame, quint8 menge, double max_time
                           QByteArray* reply) {
     Comm1.write(frame);
     const QByteArray answer = rs232_in(menge, max_time);
-    if (is_timeout(answer)) {
-        report_transfer_error(link_messages::timeout(texte_));
-        return false;
-    }
-    if (answer.isEmpty() || answer.at(0) != frame.at(1)) {
-        report_transfer_error(link_messages::wrong_character(texte_));
+    const ReplyFault fault = check_echo(answer, quint8(frame.at(1)));
+    if (fault != ReplyFault::none) {
+        report_transfer_error(link_messages::reply_fault(texte_, fault));
         return false;
     }
     if (reply)
@@ -124,26 +126,29 @@ bool ModuleLink::exchange(const QByteArray& frame, quint8 menge, double max_time
     return true;
 }
 
-void ModuleLink::send_command(quint8 code) {
-    wait_seconds(0.5);
+bool ModuleLink::send_command(quint8 code) {
+    wait_seconds(pauses::around_transfer_command);
     if (!exchange(frames::transfer(code), frames::echo_only_reply_length, frames::transfer_timeout))
-        return;
-    wait_seconds(0.5);
+        return false;
+    wait_seconds(pauses::around_transfer_command);
+    return true;
 }
 
-void ModuleLink::send_command_reopening(quint8 code) {
-    wait_seconds(0.5);
-    open_module_port();
-    wait_seconds(0.5);
+bool ModuleLink::send_command_reopening(quint8 code) {
+    wait_seconds(pauses::before_reopening);
+    // Read back below, after the pause.
+    (void)open_module_port();
+    wait_seconds(pauses::after_reopening);
     if (!Comm1.is_open()) {
         report_transfer_error(link_messages::port_not_open(texte_));
-        return;
+        return false;
     }
     if (!exchange(frames::transfer(code), frames::echo_only_reply_length, frames::transfer_timeout))
-        return;
-    wait_seconds(0.2);
+        return false;
+    wait_seconds(pauses::before_closing_after_command);
     Comm1.close();
-    wait_seconds(0.2);
+    wait_seconds(pauses::after_closing_after_command);
+    return true;
 }
 
 void ModuleLink::report_transfer_error(const QString& message) {

@@ -2,6 +2,7 @@
 
 #include "core/busy_state.h"
 #include "core/frontend.h"
+#include "link/link_timing.h"
 #include "link/serial_port.h"
 
 #include <QByteArray>
@@ -23,11 +24,19 @@ public:
 
     ModuleLink(SerialPort& port, Frontend& frontend, BusyState& busy, const TextTable& texte);
 
+    // Who writes the fields: the owner sets up `candidates`, `norvatec`, `firmware_update` and
+    // `firmware_file` once; `module_port` and `firmware_version` are written by the settings
+    // (apply_port_settings), the search and the firmware update, and cleared by
+    // report_transfer_error; `transfer_failed` is written only by report_transfer_error (set)
+    // and by the procedures that start a transfer (cleared), and read by front ends after
+    // one; `pruefmodus` belongs to the diagnostics window and is cleared by a failure.
     SerialPort& Comm1;
     quint8 module_port = 0;      // number in `candidates` (1..n); 0 = none known
     qint32 firmware_version = 0; // 130 for 1.30; 0 = none reported
     bool transfer_failed = false;
     bool pruefmodus = false;
+    // Scales the pauses and time-outs; 1 in use, smaller in tests (see link_timing.h).
+    LinkTiming timing = LinkTiming::from_environment();
 
     // The ports the search may try; port number n is entry n - 1 (see candidate_ports.h).
     QStringList candidates;
@@ -63,13 +72,14 @@ public:
 
     // Sends `frame`, receives `menge` bytes and checks the echo of its command code. On a
     // time-out or a wrong echo reports the transfer error and returns false.
-    bool exchange(const QByteArray& frame, quint8 menge, double max_time,
-                  QByteArray* reply = nullptr);
+    [[nodiscard]] bool exchange(const QByteArray& frame, quint8 menge, double max_time,
+                                QByteArray* reply = nullptr);
 
     // Begin (0x00) or end (0x01) on the port the caller has opened (firmware 1.10 and later).
-    void send_command(quint8 code);
+    // False when it failed (and has been reported).
+    [[nodiscard]] bool send_command(quint8 code);
     // The same for older firmware: opens the port for the command and closes it after.
-    void send_command_reopening(quint8 code);
+    [[nodiscard]] bool send_command_reopening(quint8 code);
 
     // Ends a failed transfer: message, window unlocked, progress hidden, port forgotten and
     // closed.

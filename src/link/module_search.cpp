@@ -1,17 +1,15 @@
 #include "link/module_search.h"
 
+#include "core/firmware_versions.h"
 #include "link/frames.h"
 #include "link/link_messages.h"
 #include "link/module_link.h"
+#include "link/pauses.h"
 
 #include <QCoreApplication>
 
 namespace {
 
-constexpr double settle_after_open = 0.05;
-constexpr double pause_before_ask = 0.5;
-constexpr double pause_after_foreign_port = 0.5;
-constexpr double pause_after_found = 1.0;
 constexpr int version_text_position = 8; // characters 9 to 14 of the reply
 constexpr int version_text_length = 6;
 
@@ -25,16 +23,16 @@ bool module_answers(ModuleLink& link, int p, QByteArray& reply) {
     if (link.Comm1.is_open())
         return false;
     link.Comm1.open();
-    link.wait_seconds(settle_after_open);
+    link.wait_seconds(pauses::search_settle_after_open);
     if (!link.Comm1.is_open())
         return false;
-    link.wait_seconds(pause_before_ask);
+    link.wait_seconds(pauses::search_before_ask);
     link.Comm1.write(frames::identify());
     reply = link.rs232_in(frames::identify_reply_length, frames::identify_search_timeout);
     if (names_the_module(reply))
         return true;
     link.Comm1.close();
-    link.wait_seconds(pause_after_foreign_port);
+    link.wait_seconds(pauses::search_after_foreign_port);
     return false;
 }
 
@@ -87,11 +85,11 @@ QByteArray mnu_schnittstelle_suchen_Click(ModuleLink& link) {
     link.frontend().set_status(
         link_messages::module_found(link.texte(), link.norvatec, version_text, found));
     link.Comm1.close();
-    link.wait_seconds(pause_after_found);
+    link.wait_seconds(pauses::search_after_found);
     link.busy().leave_busy();
 
     link.firmware_version = version_from_text(version_bytes);
-    if (link.firmware_version >= 130)
+    if (link.firmware_version >= firmware_versions::current)
         return reply;
     const MsgAnswer answer =
         link.frontend().message(link_messages::firmware_offer_title(link.texte()),
@@ -102,6 +100,6 @@ QByteArray mnu_schnittstelle_suchen_Click(ModuleLink& link) {
     if (link.firmware_update)
         link.firmware_update(link.firmware_file.isEmpty() ? default_firmware_file()
                                                           : link.firmware_file);
-    link.firmware_version = 130;
+    link.firmware_version = firmware_versions::current;
     return reply;
 }

@@ -1,5 +1,7 @@
 #include "link/qt_serial_port.h"
 
+#include "link/frame_trace.h"
+
 QtSerialPort::QtSerialPort(QObject* parent) : SerialPort(parent) {
     connect(&port_, &QSerialPort::readyRead, this, &SerialPort::ready_read);
     connect(&port_, &QSerialPort::errorOccurred, this, &QtSerialPort::on_error);
@@ -44,17 +46,24 @@ void QtSerialPort::open() {
     port_.setDataBits(data_bits_);
     port_.setStopBits(stop_bits_);
     port_.setFlowControl(QSerialPort::NoFlowControl);
-    port_.open(QIODevice::ReadWrite);
+    if (port_.open(QIODevice::ReadWrite))
+        frame_trace::event(QStringLiteral("open ") + device_);
+    else
+        frame_trace::event(QStringLiteral("open failed ") + device_ + QStringLiteral(": ") +
+                           port_.errorString());
 }
 
 void QtSerialPort::close() {
-    if (port_.isOpen())
+    if (port_.isOpen()) {
         port_.close();
+        frame_trace::event(QStringLiteral("close"));
+    }
 }
 
 void QtSerialPort::write(const QByteArray& bytes) {
     if (!port_.isOpen())
         return;
+    frame_trace::sent(bytes);
     port_.write(bytes);
     // Hand the bytes to the driver now rather than on the next pass of the event loop.
     port_.flush();
@@ -65,10 +74,16 @@ qint64 QtSerialPort::bytes_waiting() {
 }
 
 QByteArray QtSerialPort::read_all() {
-    return port_.isOpen() ? port_.readAll() : QByteArray();
+    if (!port_.isOpen())
+        return {};
+    const QByteArray bytes = port_.readAll();
+    frame_trace::received(bytes);
+    return bytes;
 }
 
 void QtSerialPort::on_error(QSerialPort::SerialPortError error) {
+    if (error != QSerialPort::NoError)
+        frame_trace::event(QStringLiteral("port error: ") + port_.errorString());
     switch (error) {
     case QSerialPort::NoError:
     case QSerialPort::TimeoutError:

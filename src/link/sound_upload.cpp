@@ -1,17 +1,17 @@
 #include "link/sound_upload.h"
 
+#include "core/firmware_versions.h"
 #include "link/config_upload.h"
 #include "link/frames.h"
 #include "link/link_messages.h"
 #include "link/module_commands.h"
 #include "link/module_link.h"
+#include "link/pauses.h"
 #include "link/upload_image.h"
 
 namespace {
 
 constexpr qint64 sound_sector_size = 65536;
-constexpr double pause_after_lock = 0.1;
-constexpr double pause_before_configuration = 0.5;
 
 // The 64 KB sectors the sound data covers; the sector that starts at the end is erased too.
 bool erase_sound_sectors(ModuleLink& link, qint64 sound_data_end) {
@@ -57,7 +57,7 @@ void upload_sound_blocks(ModuleLink& link, UploadImage& image) {
     link.frontend().set_wait_cursor(true);
     image.build(link.firmware_version);
     link.busy().enter_busy();
-    link.wait_seconds(pause_after_lock);
+    link.wait_seconds(pauses::after_lock);
 
     const QByteArrayView data = image.sound_data();
     if (!erase_sound_sectors(link, data.size()))
@@ -74,11 +74,10 @@ void upload_sound_blocks(ModuleLink& link, UploadImage& image) {
 void upload_sound_frames(ModuleLink& link, UploadImage& image) {
     link.frontend().set_wait_cursor(true);
     image.build(link.firmware_version);
-    link.send_command_reopening(frames::transfer_begin);
-    if (link.transfer_failed)
+    if (!link.send_command_reopening(frames::transfer_begin))
         return;
     link.busy().enter_busy();
-    link.wait_seconds(pause_after_lock);
+    link.wait_seconds(pauses::after_lock);
     if (!open_port_for_transfer(link))
         return;
 
@@ -92,9 +91,8 @@ void upload_sound_frames(ModuleLink& link, UploadImage& image) {
     if (!sent)
         return;
     link.Comm1.close();
-    link.send_command_reopening(frames::transfer_end);
     // A failed end has been reported; "done" must not cover the report's status text.
-    if (link.transfer_failed)
+    if (!link.send_command_reopening(frames::transfer_end))
         return;
     finish_sound_data(link, link_messages::done(link.texte()));
 }
@@ -103,19 +101,19 @@ void cmd_daten_uebertragen_Click(ModuleLink& link, UploadImage& image, bool& sou
     if (!upload_can_start(link, image))
         return;
 
-    if (link.firmware_version >= 110) {
+    if (link.firmware_version >= firmware_versions::transfer_on_open_port) {
         run_between_begin_and_end(link, [&] {
             upload_sound_blocks(link, image);
             if (link.transfer_failed)
                 return;
-            link.wait_seconds(pause_before_configuration);
+            link.wait_seconds(pauses::before_configuration);
             cv_uebertragen(link, image);
         });
     } else {
         upload_sound_frames(link, image);
         if (link.transfer_failed)
             return;
-        link.wait_seconds(pause_before_configuration);
+        link.wait_seconds(pauses::before_configuration);
         cv_uebertragen_reopening(link, image);
     }
     // A failed end command leaves the flag set, as every other failure does.

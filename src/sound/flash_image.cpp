@@ -1,5 +1,6 @@
 #include "sound/flash_image.h"
 
+#include "core/firmware_versions.h"
 #include "core/project.h"
 #include "sound/sound_area.h"
 #include "sound/wav_header.h"
@@ -49,7 +50,7 @@ std::array<quint8, 8> directory_entry(const Project& project, int n, int firmwar
     put24(e, 3, slot.flash_end);
     quint8 outputs = quint8(slot.ausgang & 0x7F);
     if (slot.sample_rate == 22050)
-        outputs |= firmware_version >= 110 ? 0x80 : 0x04;
+        outputs |= firmware_version >= firmware_versions::transfer_on_open_port ? 0x80 : 0x04;
     e[6] = outputs;
     e[7] = quint8(e[7] + (slot.mode & 3));
     return e;

@@ -35,6 +35,7 @@ private slots:
         QVERIFY(!s.port_fixed());
         QCOMPARE(s.key_modulus, QStringLiteral("9DEF2306837021"));
         QCOMPARE(s.check_bytes, QByteArray("K8FW"));
+        QVERIFY(!s.trace);
     }
 
     void read_values_data() {
@@ -71,7 +72,7 @@ private slots:
     void added_keys() {
         const Settings s = read_settings(ini("[RS232]\nDEVICE=/dev/pts/7\n[FIRMWARE]\nPATH=/fw\n"
                                              "KEY_EXPONENT=5\nKEY_MODULUS=abc123\nCHECK=01020304\n"
-                                             "[WEB]\nHOST=localhost:8080\n"),
+                                             "[WEB]\nHOST=localhost:8080\n[DEBUG]\nTRACE=1\n"),
                                          QStringLiteral("/prog"));
         QCOMPARE(s.device, QStringLiteral("/dev/pts/7"));
         QVERIFY(s.port_fixed());
@@ -81,11 +82,13 @@ private slots:
         QCOMPARE(s.key_modulus, QStringLiteral("ABC123"));
         QCOMPARE(s.check_bytes, QByteArray("\x01\x02\x03\x04", 4));
         QCOMPARE(s.web_host, QStringLiteral("localhost:8080"));
+        QVERIFY(s.trace);
 
         const Settings bad = read_settings(ini("[FIRMWARE]\nKEY_MODULUS=xyz\nCHECK=0102\n"),
                                            QStringLiteral("/prog"));
         QCOMPARE(bad.key_modulus, QStringLiteral("9DEF2306837021"));
         QCOMPARE(bad.check_bytes, QByteArray("K8FW"));
+        QVERIFY(!read_settings(ini("[DEBUG]\nTRACE=yes\n"), QStringLiteral("/prog")).trace);
     }
 
     // A new file holds the five sections in order; a PORT the user wrote stays, none is added.

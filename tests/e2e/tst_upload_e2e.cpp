@@ -10,10 +10,12 @@
 #include "sim/lib/kora8_sim.h"
 #include "sound/test_wav.h"
 #include "support/fake_frontend.h"
+#include "support/file_bytes.h"
 #include "support/sim_process.h"
 #include "text/text_table.h"
 
 #include <QFile>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -23,7 +25,7 @@ const QString bin_dir = QStringLiteral(TONLOTSE_BIN_DIR);
 constexpr int config_address = 0x3FE000;
 
 QByteArray read_all(const QString& path) {
-    return read_file_bytes(path);
+    return test_files::read_bytes(path);
 }
 
 // tonlotse-cli with a settings file of its own in `dir` (empty unless `settings` is given).
@@ -195,6 +197,31 @@ private Q_SLOTS:
                     : begin + sound_frames(sound_bin_.size(), false) + end + begin +
                           config_frames() + end);
         QCOMPARE(headers(sim.frames()), expected);
+    }
+
+    // The trace of --trace: every frame the module logs, in its order, as sent; the replies
+    // and the port's opening among them.
+    void trace_shows_every_frame() {
+        QTemporaryDir dir;
+        LoggingSim sim(dir, {});
+        QVERIFY(!sim.device().isEmpty());
+        const CliRun run = run_cli(dir, {QStringLiteral("--trace"), QStringLiteral("upload"),
+                                         project_, QStringLiteral("--port"), sim.device()});
+        QVERIFY2(run.exit_code == 0, qPrintable(run.err));
+        sim.stop();
+        static const QRegularExpression sent_line(QStringLiteral("^ *\\d+\\.\\d{3} > (.*)$"));
+        QStringList sent;
+        for (const QString& line : run.err.split(QLatin1Char('\n'))) {
+            const QRegularExpressionMatch m = sent_line.match(line);
+            if (m.hasMatch())
+                sent.append(m.captured(1));
+        }
+        QStringList logged = sim.frames();
+        for (QString& line : logged)
+            line.remove(QStringLiteral("block: "));
+        QCOMPARE(sent, logged);
+        QVERIFY(run.err.contains(QStringLiteral("* open ") + sim.device()));
+        QVERIFY(run.err.contains(QStringLiteral(" < 01 4B 4F 52 41 2D 38")));
     }
 
     void configuration() {

@@ -89,17 +89,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         }
         case 1:
             queue_reply(frames::identify_reply_length);
-            module_commands::identify(rig.link, frames::identify_timeout);
+            check(module_commands::identify(rig.link, frames::identify_timeout).has_value() ==
+                  !rig.link.transfer_failed);
             break;
         case 2:
             queue_reply(1);
-            module_commands::erase_sector(rig.link, in.address());
+            check(module_commands::erase_sector(rig.link, in.address()) ==
+                  !rig.link.transfer_failed);
             break;
         case 3: {
             const quint32 address = in.address();
             const QByteArray bytes = in.bytes(1 + in.byte() % frames::max_write_bytes);
             queue_reply(1);
-            module_commands::write_bytes(rig.link, address, bytes);
+            check(module_commands::write_bytes(rig.link, address, bytes) ==
+                  !rig.link.transfer_failed);
             break;
         }
         case 4: {
@@ -108,7 +111,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             const QByteArray block = in.bytes(length);
             queue_reply(1); // the announcement's echo
             queue_reply(1); // the block's checksum
-            module_commands::write_block(rig.link, address, block);
+            check(module_commands::write_block(rig.link, address, block) ==
+                  !rig.link.transfer_failed);
             break;
         }
         case 5: {
@@ -118,12 +122,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             const std::optional<QByteArray> read =
                 module_commands::read_bytes(rig.link, address, count);
             check(!read || read->size() == count);
+            check(read.has_value() == !rig.link.transfer_failed);
             break;
         }
         case 6:
             queue_reply(1);
-            rig.link.exchange(frames::transfer(in.byte() & 1), frames::echo_only_reply_length,
-                              frames::transfer_timeout);
+            check(rig.link.exchange(frames::transfer(in.byte() & 1), frames::echo_only_reply_length,
+                                    frames::transfer_timeout) == !rig.link.transfer_failed);
             break;
         }
         replies.clear();

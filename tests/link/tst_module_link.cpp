@@ -1,10 +1,14 @@
+#include "link/frame_trace.h"
 #include "link/frames.h"
 #include "link/link_messages.h"
 #include "link/module_link.h"
 #include "support/fake_serial_port.h"
+#include "support/file_bytes.h"
 
 #include <QElapsedTimer>
 #include <QLocale>
+#include <QRegularExpression>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QThread>
 #include <QTimer>
@@ -95,6 +99,7 @@ private Q_SLOTS:
         QFETCH(QList<int>, delays);
         QFETCH(QList<QByteArray>, pieces);
         FakeLink rig;
+        rig.link.timing = LinkTiming{}; // real durations
         rig.port.set_port(FakeLink::device);
         rig.port.open();
         for (qsizetype i = 0; i < pieces.size(); ++i)
@@ -107,6 +112,7 @@ private Q_SLOTS:
 
     void rs232_in_times_out_on_time_and_keeps_the_window_alive() {
         FakeLink rig;
+        rig.link.timing = LinkTiming{}; // real durations
         rig.port.set_port(FakeLink::device);
         rig.port.open();
         int ticks = 0;
@@ -124,6 +130,7 @@ private Q_SLOTS:
     // the reply also sees the time passed, and the time-out wins.
     void reply_completed_on_the_timing_out_pass_is_a_timeout() {
         FakeLink rig;
+        rig.link.timing = LinkTiming{}; // real durations
         rig.port.set_port(FakeLink::device);
         rig.port.open();
         QTimer::singleShot(10, [&] {
@@ -133,8 +140,47 @@ private Q_SLOTS:
         QCOMPARE(rig.link.rs232_in(1, 0.2), ModuleLink::timeout_reply);
     }
 
+    void link_timing_is_read_from_the_environment_data() {
+        QTest::addColumn<QByteArray>("text");
+        QTest::addColumn<bool>("ok");
+        QTest::addColumn<double>("pause");
+        QTest::addColumn<double>("timeout");
+        QTest::newRow("both") << QByteArray("0,0.25") << true << 0.0 << 0.25;
+        QTest::newRow("blanks") << QByteArray(" 1 , 0.5 ") << true << 1.0 << 0.5;
+        QTest::newRow("one number") << QByteArray("0.5") << false << 1.0 << 1.0;
+        QTest::newRow("above 1") << QByteArray("2,1") << false << 1.0 << 1.0;
+        QTest::newRow("negative") << QByteArray("0,-1") << false << 1.0 << 1.0;
+        QTest::newRow("not a number") << QByteArray("x,0") << false << 1.0 << 1.0;
+    }
+    void link_timing_is_read_from_the_environment() {
+        QFETCH(QByteArray, text);
+        QFETCH(bool, ok);
+        QFETCH(double, pause);
+        QFETCH(double, timeout);
+        LinkTiming timing;
+        QCOMPARE(LinkTiming::parse(text.constData(), timing), ok);
+        QCOMPARE(timing.pause_scale, pause);
+        QCOMPARE(timing.timeout_scale, timeout);
+    }
+
+    // The scales shorten the waits; the order of frames and the time-out itself stay.
+    void scaled_timing_shortens_pauses_and_time_outs() {
+        FakeLink rig;
+        rig.link.timing = {0.0, 0.1};
+        QVERIFY(rig.link.open_module_port());
+        QElapsedTimer clock;
+        clock.start();
+        rig.link.wait_seconds(2.0);
+        QVERIFY(rig.link.send_command(frames::transfer_begin));
+        QCOMPARE(rig.port.wire(), QStringList{"AA 08 00"});
+        QCOMPARE(rig.link.rs232_in(1, 1.0), ModuleLink::timeout_reply);
+        QVERIFY(clock.elapsed() >= 100);
+        QVERIFY2(clock.elapsed() < 900, qPrintable(QString::number(clock.elapsed())));
+    }
+
     void wait_seconds_pauses_at_least_as_long() {
         FakeLink rig;
+        rig.link.timing = LinkTiming{}; // real durations
         QElapsedTimer clock;
         clock.start();
         rig.link.wait_seconds(0.2);
@@ -185,10 +231,11 @@ private Q_SLOTS:
 
     void send_command_pauses_around_the_exchange() {
         FakeLink rig;
+        rig.link.timing = LinkTiming{}; // real durations
         QVERIFY(rig.link.open_module_port());
         QElapsedTimer clock;
         clock.start();
-        rig.link.send_command(frames::transfer_begin);
+        QVERIFY(rig.link.send_command(frames::transfer_begin));
         QVERIFY(clock.elapsed() >= 1000);
         QCOMPARE(rig.port.wire(), QStringList{"AA 08 00"});
         QVERIFY(rig.port.is_open());
@@ -197,12 +244,12 @@ private Q_SLOTS:
 
     void send_command_reopening_opens_and_closes() {
         FakeLink rig(109);
-        rig.link.send_command_reopening(frames::transfer_end);
+        QVERIFY(rig.link.send_command_reopening(frames::transfer_end));
         QCOMPARE(rig.port.log, (QStringList{"open /dev/fake1", "AA 08 01", "close"}));
         // Found open: used as it is, and closed.
         rig.port.log.clear();
         QVERIFY(rig.link.open_module_port());
-        rig.link.send_command_reopening(frames::transfer_begin);
+        QVERIFY(rig.link.send_command_reopening(frames::transfer_begin));
         QCOMPARE(rig.port.log, (QStringList{"open /dev/fake1", "AA 08 00", "close"}));
         QCOMPARE(rig.error_reports(), 0);
     }
@@ -210,7 +257,7 @@ private Q_SLOTS:
     void send_command_reopening_reports_a_port_that_stays_closed() {
         FakeLink rig(109);
         rig.port.devices.clear();
-        rig.link.send_command_reopening(frames::transfer_begin);
+        QVERIFY(!rig.link.send_command_reopening(frames::transfer_begin));
         QCOMPARE(rig.error_reports(), 1);
         QCOMPARE(rig.frontend.messages.first().text, rig.texte[264]);
         QVERIFY(rig.port.wire().isEmpty());
@@ -226,6 +273,26 @@ private Q_SLOTS:
         QCOMPARE(rig.link.firmware_version, 130);
         rig.link.apply_port_settings(1, QString());
         QCOMPARE(rig.link.port_device(rig.link.module_port), FakeLink::device);
+    }
+
+    // The window's trace file: every line appended with its time; a path that cannot be
+    // opened gives the system's reason. (Last: it leaves the trace on for the process.)
+    void trace_goes_to_a_file() {
+        QTemporaryDir dir;
+        QVERIFY(!frame_trace::to_file(dir.filePath(QStringLiteral("no/such/trace.log"))).isEmpty());
+        QVERIFY(!frame_trace::enabled());
+        const QString path = dir.filePath(QStringLiteral("trace.log"));
+        QCOMPARE(frame_trace::to_file(path), QString());
+        frame_trace::sent(frames::identify());
+        frame_trace::received(QByteArray("\x01KORA", 5));
+        frame_trace::event(QStringLiteral("port error: gone"));
+        const QStringList lines = QString::fromLatin1(test_files::read_bytes(path))
+                                      .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        static const QRegularExpression timed(QStringLiteral("^ *\\d+\\.\\d{3} (.*)$"));
+        QStringList texts;
+        for (const QString& line : lines)
+            texts.append(timed.match(line).captured(1));
+        QCOMPARE(texts, (QStringList{"> AA 01", "< 01 4B 4F 52 41", "* port error: gone"}));
     }
 };
 

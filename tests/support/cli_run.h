@@ -7,28 +7,37 @@
 #include <QString>
 #include <QStringList>
 
-// One run of the real tonlotse-cli in `folder`, with an empty settings file there so that the
-// program's own soundmodul.ini stays out of the tests.
+// One run of the real tonlotse-cli: its exit status and what it wrote.
 struct CliRun {
     int exit_code = -1; // -1 when the program crashed or did not end
     QByteArray out;
     QString err;
 };
 
+// Runs `program` (tonlotse-cli) with `--settings SETTINGS` before `args`, in `folder` when
+// one is given. The one runner of the program for every test and benchmark.
+inline CliRun run_cli_program(const QString& program, const QString& settings,
+                              const QStringList& args, const QString& folder = {}) {
+    QProcess cli;
+    if (!folder.isEmpty())
+        cli.setWorkingDirectory(folder);
+    cli.start(program, QStringList{QStringLiteral("--settings"), settings} + args);
+    if (!cli.waitForFinished(120000))
+        return {};
+    return {cli.exitStatus() == QProcess::NormalExit ? cli.exitCode() : -1,
+            cli.readAllStandardOutput(), QString::fromUtf8(cli.readAllStandardError())};
+}
+
 #ifdef TONLOTSE_BIN_DIR
-inline CliRun run_tonlotse_cli(const QString& folder, QStringList args) {
+// The built tonlotse-cli in `folder`, with an empty settings file there (made when missing), so
+// that the program's own soundmodul.ini stays out of the tests.
+inline CliRun run_tonlotse_cli(const QString& folder, const QStringList& args) {
     const QString settings = QDir(folder).filePath(QStringLiteral("soundmodul.ini"));
     if (!QFile::exists(settings)) {
         QFile f(settings);
         f.open(QIODevice::WriteOnly);
     }
-    args.prepend(settings);
-    args.prepend(QStringLiteral("--settings"));
-    QProcess p;
-    p.setWorkingDirectory(folder);
-    p.start(QStringLiteral(TONLOTSE_BIN_DIR "/tonlotse-cli"), args);
-    p.waitForFinished(60000);
-    return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, p.readAllStandardOutput(),
-            QString::fromUtf8(p.readAllStandardError())};
+    return run_cli_program(QStringLiteral(TONLOTSE_BIN_DIR "/tonlotse-cli"), settings, args,
+                           folder);
 }
 #endif

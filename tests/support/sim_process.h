@@ -5,7 +5,6 @@
 #include "cli_run.h"
 
 #include <QByteArray>
-#include <QFile>
 #include <QProcess>
 #include <QString>
 #include <QStringList>
@@ -39,19 +38,3 @@ private:
     QProcess process_;
     QString device_;
 };
-
-// Runs tonlotse-cli with `--settings SETTINGS` before `args`.
-inline CliRun run_cli_program(const QString& program, const QString& settings,
-                              const QStringList& args) {
-    QProcess cli;
-    cli.start(program, QStringList{QStringLiteral("--settings"), settings} + args);
-    if (!cli.waitForFinished(120000))
-        return {};
-    return {cli.exitStatus() == QProcess::NormalExit ? cli.exitCode() : -1,
-            cli.readAllStandardOutput(), QString::fromUtf8(cli.readAllStandardError())};
-}
-
-inline QByteArray read_file_bytes(const QString& path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}

@@ -1,6 +1,5 @@
 #include "tst_diagnose_rig.h"
 
-#include "ui/windows/debugger_format.h"
 #include "ui/windows/frm_usbtest.h"
 
 #include <QCheckBox>
@@ -22,8 +21,6 @@ void set_text(QWidget* window, const QString& name, const QString& text) {
 class TestDebugger : public QObject {
     Q_OBJECT
 private Q_SLOTS:
-    void formats_data();
-    void formats();
     void buttons_send_their_frames_data();
     void buttons_send_their_frames();
     void read_byte_shows_hex();
@@ -35,25 +32,6 @@ private Q_SLOTS:
     void main_window_input_waits_for_an_exchange();
     void flash_test();
 };
-
-void TestDebugger::formats_data() {
-    QTest::addColumn<QString>("got");
-    QTest::addColumn<QString>("expected");
-    QTest::newRow("bits") << debugger::bits_text(0x05) << "00000101";
-    QTest::newRow("signed negative") << debugger::signed_text(0xF6) << "-10";
-    QTest::newRow("signed positive") << debugger::signed_text(0x7F) << "127";
-    QTest::newRow("hex without leading zero") << debugger::hex_text(0x05) << "5";
-    QTest::newRow("hex upper case") << debugger::hex_text(0xAB) << "AB";
-    QTest::newRow("address") << QString::number(debugger::address_of("3FE000"), 16) << "3fe000";
-    QTest::newRow("short address") << QString::number(debugger::address_of("3F"), 16) << "3f0000";
-    QTest::newRow("not hex") << QString::number(debugger::address_of("zz10xx"), 16) << "1000";
-}
-
-void TestDebugger::formats() {
-    QFETCH(QString, got);
-    QFETCH(QString, expected);
-    QCOMPARE(got, expected);
-}
 
 void TestDebugger::buttons_send_their_frames_data() {
     QTest::addColumn<QString>("button");

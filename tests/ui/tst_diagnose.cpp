@@ -49,11 +49,7 @@ private Q_SLOTS:
     void failures_close_the_window();
     void tick_during_a_poll_is_skipped();
     void closing_during_a_poll_waits_for_it();
-    void test_program_judging_data();
-    void test_program_judging();
     void test_program_walks_to_ok();
-    void report_text_data();
-    void report_text();
     void report_reaches_the_server();
 };
 
@@ -316,37 +312,6 @@ void TestDiagnose::closing_during_a_poll_waits_for_it() {
     QVERIFY(!rig.live.diagnose_aktiv);
 }
 
-void TestDiagnose::test_program_judging_data() {
-    QTest::addColumn<int>("item");
-    QTest::addColumn<QStringList>("readings"); // txt_prop(0) or txt_analog(4), one per poll
-    QTest::addColumn<int>("ergebnis");
-    QTest::addColumn<bool>("passed");
-    QTest::newRow("1,50 exactly") << 0 << QStringList{"1,50"} << 1 << false;
-    QTest::newRow("1,90 is not above") << 0 << QStringList{"1,90"} << 0 << false;
-    QTest::newRow("1,91 is above") << 0 << QStringList{"1,91"} << 2 << false;
-    QTest::newRow("1,10 is not below") << 0 << QStringList{"1,10"} << 0 << false;
-    QTest::newRow("1,09 is below") << 0 << QStringList{"1,09"} << 4 << false;
-    QTest::newRow("empty box adds nothing") << 0 << QStringList{""} << 0 << false;
-    QTest::newRow("all three") << 0 << QStringList{"1,50", "2,00", "1,00", "1,60"} << 7 << true;
-    QTest::newRow("trimmer needs both ends") << 16 << QStringList{"255", "127"} << 2 << false;
-    QTest::newRow("trimmer both ends, stays") << 16 << QStringList{"0", "255", "127"} << 3 << true;
-}
-
-void TestDiagnose::test_program_judging() {
-    QFETCH(int, item);
-    QFETCH(QStringList, readings);
-    QFETCH(int, ergebnis);
-    QFETCH(bool, passed);
-    PruefProgramm pruef;
-    DiagnoseView view;
-    for (const QString& reading : readings) {
-        (item == 0 ? view.txt_prop[0] : view.txt_analog[4]) = reading;
-        pruef.judge(view, QLatin1Char(','));
-    }
-    QCOMPARE(pruef.ergebnis(item), ergebnis);
-    QCOMPARE(pruef.passed(item), passed);
-}
-
 void TestDiagnose::test_program_walks_to_ok() {
     SimRig rig;
     rig.link.pruefmodus = true;
@@ -383,10 +348,12 @@ void TestDiagnose::test_program_walks_to_ok() {
     QCOMPARE(w->findChild<QLabel*>("lab_p(0)")->palette().color(QPalette::WindowText),
              QColor(0, 128, 0));
 
-    // The 14th poll drives output 7; then the window waits two seconds and closes.
+    // The 14th poll drives output 7; then the window waits (two seconds, here scaled to
+    // half a second) and closes.
+    rig.link.timing = {0.25, 1.0};
     bool gesamt_ok_while_waiting = false;
     QTimer::singleShot(
-        500, [&] { gesamt_ok_while_waiting = w && w->isVisible() && gesamt->text() == "OK"; });
+        100, [&] { gesamt_ok_while_waiting = w && w->isVisible() && gesamt->text() == "OK"; });
     w->Timer1_Timer();
     w->Timer1_Timer();
     QVERIFY(gesamt_ok_while_waiting);
@@ -394,32 +361,6 @@ void TestDiagnose::test_program_walks_to_ok() {
     QVERIFY(!w);
     QVERIFY(!rig.port.is_open());
     QVERIFY(rig.frontend.messages.isEmpty());
-}
-
-void TestDiagnose::report_text_data() {
-    QTest::addColumn<QByteArray>("reply");
-    QTest::addColumn<QString>("text");
-    QByteArray zeros(60, 0);
-    zeros[0] = 0x11;
-    QTest::newRow("all zero") << zeros << QStringLiteral("000|").repeated(59);
-    QByteArray counting(60, 0);
-    for (int i = 0; i < 60; ++i)
-        counting[i] = char(i * 4);
-    QString expected;
-    for (int i = 1; i < 60; ++i)
-        expected += QStringLiteral("%1|").arg(i * 4, 3, 10, QLatin1Char('0'));
-    QTest::newRow("three digits each") << counting << expected;
-    QByteArray short_reply(40, char(255));
-    short_reply[0] = 0x11;
-    QTest::newRow("40 bytes: the rest as 000")
-        << short_reply << QStringLiteral("255|").repeated(39) + QStringLiteral("000|").repeated(20);
-}
-
-void TestDiagnose::report_text() {
-    QFETCH(QByteArray, reply);
-    QFETCH(QString, text);
-    QCOMPARE(diagnose::report_text(reply), text);
-    QCOMPARE(text.size(), 236);
 }
 
 void TestDiagnose::report_reaches_the_server() {

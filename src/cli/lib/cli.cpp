@@ -1,12 +1,13 @@
 #include "cli/lib/cli.h"
 #include "cli/lib/cli_context.h"
+#include "link/frame_trace.h"
 
 #include <QTextStream>
 
 namespace {
 
 const char* const usage_text =
-    "usage: tonlotse-cli [--lang de|en|fr] [--settings FILE] COMMAND ...\n"
+    "usage: tonlotse-cli [--lang de|en|fr] [--settings FILE] [--trace] COMMAND ...\n"
     "\n"
     "  new OUT.skp\n"
     "  save IN.skp OUT.skp\n"
@@ -17,11 +18,19 @@ const char* const usage_text =
     "  firmware FILE --port DEV [--yes]\n"
     "  decode FILE OUT\n"
     "  search\n"
-    "  render PROJECT.skp OUT.wav --throttle \"SECONDS:POSITION,...\"\n";
+    "  render PROJECT.skp OUT.wav --throttle \"SECONDS:POSITION,...\"\n"
+    "\n"
+    "  --trace (any command)        every frame sent and received, with time, on stderr\n"
+    "  --help                       this text\n";
 
 int usage() {
     QTextStream(stderr) << usage_text;
     return ExitUsage;
+}
+
+int help() {
+    QTextStream(stdout) << usage_text;
+    return ExitOk;
 }
 
 struct Command {
@@ -41,11 +50,11 @@ const Command commands[] = {
 int run_cli(const QStringList& arguments) {
     CliContext ctx;
     QStringList words = arguments.mid(1);
-    if (words == QStringList{QStringLiteral("--help")} ||
-        words == QStringList{QStringLiteral("-h")}) {
-        QTextStream(stdout) << usage_text;
-        return ExitOk;
-    }
+    if (words.contains(QStringLiteral("--help")))
+        return help();
+    // The trace is a switch of its own, allowed before or after the command.
+    if (words.removeAll(QStringLiteral("--trace")) > 0)
+        frame_trace::to_stderr();
     while (!words.isEmpty() && words.first().startsWith(QStringLiteral("--"))) {
         const QString option = words.takeFirst();
         if (words.isEmpty())

@@ -1,5 +1,6 @@
 #include "cli/lib/cli_context.h"
 
+#include "core/firmware_versions.h"
 #include "sound/flash_image.h"
 #include "sound/sound_messages.h"
 
@@ -76,7 +77,7 @@ int cmd_image(CliContext& ctx, const QStringList& args) {
     const char* const usage = "image PROJECT.skp OUTDIR [--firmware-version N]";
     QStringList words = args;
     FlashBuildOptions options;
-    options.firmware_version = 130;
+    options.firmware_version = firmware_versions::current;
     const qsizetype at = words.indexOf(QStringLiteral("--firmware-version"));
     if (at >= 0) {
         bool number = false;

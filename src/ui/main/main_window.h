@@ -116,6 +116,8 @@ private:
     void retranslate();
     void clear_slots();
     void write_settings_file();
+    // [DEBUG] TRACE=1: the frame trace goes to trace.log beside fahrstufen.log.
+    void start_trace();
     void show_project_name();
     void after_project_replaced(bool opened);
     QChar decimal_separator() const;

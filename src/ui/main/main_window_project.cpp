@@ -2,7 +2,10 @@
 #include "ui/main/main_window.h"
 
 #include "core/program_version.h"
+#include "link/frame_trace.h"
 #include "link/module_link.h"
+#include "sound/flash_image.h"
+#include "text/texts_trace.h"
 #include "ui/main/qt_frontend.h"
 #include "ui/main/sound_page.h"
 #include "ui/main/sound_player.h"
@@ -24,6 +27,16 @@ constexpr int above_centre_px = 13;
 
 } // namespace
 
+void MainWindow::start_trace() {
+    const QString path = log_folder_for(options_.program_folder) + QStringLiteral("/trace.log");
+    const QString error = frame_trace::to_file(path);
+    if (!error.isEmpty())
+        frontend().message(texte_(texts_trace::title),
+                           texte_(texts_trace::cannot_write) + QStringLiteral("\n") + path +
+                               QStringLiteral("\n") + error,
+                           MsgIcon::Critical, MsgButtons::Ok);
+}
+
 void MainWindow::start() {
     if (started_)
         return;
@@ -35,6 +48,8 @@ void MainWindow::start() {
 
     settings_ = read_settings(settings_read_path(options_.program_folder), options_.program_folder);
     apply_language(settings_.sprache);
+    if (settings_.trace)
+        start_trace();
     clear_slots();
     ts_1_->setCurrentIndex(0);
 

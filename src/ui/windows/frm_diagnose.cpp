@@ -4,6 +4,8 @@
 #include "link/frames.h"
 #include "link/link_messages.h"
 #include "link/module_link.h"
+#include "link/pauses.h"
+#include "link/reply_check.h"
 #include "ui/windows/indicators.h"
 #include "ui/windows/report_sender.h"
 #include "ui/windows/twips.h"
@@ -23,7 +25,6 @@ namespace {
 
 constexpr int poll_interval_ms = 100;
 constexpr int client_height = 7980;
-constexpr double close_delay_seconds = 2.0;
 
 void show_result(QLabel* label, bool ok) {
     label->setText(ok ? QStringLiteral("OK") : QStringLiteral("NIO"));
@@ -98,14 +99,11 @@ bool FrmDiagnose::poll() {
     if (output_test_.step(chk_test_->isChecked(), link.pruefmodus))
         chk_test_->setChecked(false);
     link.Comm1.write(frames::variables(output_test_.test_muster));
-    const QByteArray reply = link.rs232_in(quint8(diagnose::reply_length(link.firmware_version)),
-                                           diagnose::reply_timeout);
-    if (ModuleLink::is_timeout(reply)) {
-        fail(link_messages::timeout(link.texte()));
-        return false;
-    }
-    if (reply.isEmpty() || quint8(reply.at(0)) != diagnose::echo) {
-        fail(link_messages::wrong_character(link.texte()));
+    const QByteArray reply = link.rs232_in(
+        quint8(frames::variables_reply_length(link.firmware_version)), frames::variables_timeout);
+    const ReplyFault fault = check_echo(reply, frames::variables_code);
+    if (fault != ReplyFault::none) {
+        fail(link_messages::reply_fault(link.texte(), fault));
         return false;
     }
     abfrage_laeuft_ = false;
@@ -173,7 +171,7 @@ void FrmDiagnose::judge() {
     gesamt_ok_ = true;
     timer_.stop();
     QPointer<FrmDiagnose> self(this);
-    ctx_.link.wait_seconds(close_delay_seconds);
+    ctx_.link.wait_seconds(pauses::diagnostics_close_delay);
     if (self)
         close_pending_ = true;
 }

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "diag/diagnose_view.h"
+#include "diag/test_program.h"
 #include "ui/windows/diagnose_context.h"
-#include "ui/windows/diagnose_view.h"
-#include "ui/windows/test_program.h"
 
 #include <QDialog>
 #include <QTimer>

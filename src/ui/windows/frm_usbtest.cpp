@@ -1,8 +1,9 @@
 #include "ui/windows/frm_usbtest.h"
 
+#include "diag/debugger_format.h"
 #include "link/frames.h"
 #include "link/module_link.h"
-#include "ui/windows/debugger_format.h"
+#include "link/reply_check.h"
 #include "ui/windows/input_hold.h"
 
 #include <QCheckBox>
@@ -58,15 +59,16 @@ std::optional<QByteArray> FrmUsbtest::transfer(const QByteArray& frame, int meng
                                                double max_time) {
     link_.Comm1.write(frame);
     const QByteArray reply = link_.rs232_in(quint8(menge), max_time);
-    if (ModuleLink::is_timeout(reply)) {
-        error(timeout_text);
+    if (!reply_accepted(check_echo(reply, quint8(frame.at(1)))))
         return std::nullopt;
-    }
-    if (reply.isEmpty() || reply.at(0) != frame.at(1)) {
-        error(wrong_text);
-        return std::nullopt;
-    }
     return reply;
+}
+
+bool FrmUsbtest::reply_accepted(ReplyFault fault) {
+    if (fault == ReplyFault::none)
+        return true;
+    error(fault == ReplyFault::timeout ? timeout_text : wrong_text);
+    return false;
 }
 
 void FrmUsbtest::error(const QString& text) {
@@ -138,7 +140,7 @@ void FrmUsbtest::Timer1_Timer() {
 }
 
 void FrmUsbtest::variables_exchange(bool cyclic) {
-    const auto reply = exchange(frames::variables(), frames::variables_reply_length,
+    const auto reply = exchange(frames::variables(), frames::variables_reply_length_short,
                                 frames::variables_timeout, cyclic);
     if (!reply)
         return;
@@ -180,14 +182,8 @@ void FrmUsbtest::cmd_flashtest_Click() {
         QCoreApplication::processEvents();
         if (!self)
             return;
-        if (ModuleLink::is_timeout(reply)) {
-            error(timeout_text);
+        if (!reply_accepted(check_echo(reply, frames::erase_code)))
             return;
-        }
-        if (reply.isEmpty() || quint8(reply.at(0)) != frames::erase_code) {
-            error(wrong_text);
-            return;
-        }
     }
     finish();
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "link/reply_check.h"
+
 #include <QDialog>
 #include <QTimer>
 #include <array>
@@ -46,6 +48,8 @@ private:
     // and returns nothing.
     std::optional<QByteArray> transfer(const QByteArray& frame, int menge, double max_time);
     void finish();
+    // False after reporting a failed reply check.
+    bool reply_accepted(ReplyFault fault);
     void error(const QString& text);
     std::optional<QByteArray> exchange(const QByteArray& frame, int menge, double max_time,
                                        bool cyclic = false);

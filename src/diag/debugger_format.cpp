@@ -1,4 +1,4 @@
-#include "ui/windows/debugger_format.h"
+#include "diag/debugger_format.h"
 
 namespace debugger {
 

@@ -36,16 +36,6 @@ struct DiagnoseSettings {
 
 namespace diagnose {
 
-constexpr quint8 echo = 0x11;
-constexpr int short_reply = 40;
-constexpr int long_reply = 60;
-constexpr int long_reply_firmware = 120;
-constexpr double reply_timeout = 1.0;
-
-inline int reply_length(int firmware_version) {
-    return firmware_version >= long_reply_firmware ? long_reply : short_reply;
-}
-
 // Byte `position` (from 1) of a reply; nothing when the reply is shorter.
 std::optional<quint8> reply_byte(const QByteArray& reply, int position);
 

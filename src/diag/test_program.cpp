@@ -1,4 +1,4 @@
-#include "ui/windows/test_program.h"
+#include "diag/test_program.h"
 
 namespace {
 

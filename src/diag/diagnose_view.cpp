@@ -1,4 +1,6 @@
-#include "ui/windows/diagnose_view.h"
+#include "diag/diagnose_view.h"
+
+#include "link/frames.h"
 
 #include <cmath>
 
@@ -212,7 +214,7 @@ bool OutputTest::step(bool checked, bool pruefmodus) {
 QString report_text(const QByteArray& reply) {
     QString text;
     text.reserve(59 * 4);
-    for (int p = 2; p <= long_reply; ++p)
+    for (int p = 2; p <= frames::variables_reply_length_long; ++p)
         text += QStringLiteral("%1|").arg(int(reply_byte(reply, p).value_or(0)), 3, 10,
                                           QLatin1Char('0'));
     return text;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/windows/diagnose_view.h"
+#include "diag/diagnose_view.h"
 
 #include <array>
 
