@@ -28,6 +28,8 @@ public:
     qint32 firmware_version = 0; // 130 for 1.30; 0 = none reported
     bool transfer_failed = false;
     bool pruefmodus = false;
+    // Read back what an upload wrote before its end command (the user's opt-in).
+    bool verify_after_upload = false;
 
     // The ports the search may try; port number n is entry n - 1 (see candidate_ports.h).
     QStringList candidates;

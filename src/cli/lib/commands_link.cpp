@@ -71,8 +71,9 @@ bool open_for_upload(CliContext& ctx, const QString& path, UploadSource& source)
 // The upload commands: the project, then the module on DEV identified as the search does
 // for that one port (its firmware offer answered No), then the transfer.
 template <typename Transfer>
-int run_upload(CliContext& ctx, const QStringList& args, const char* usage, Transfer transfer) {
+int run_upload(CliContext& ctx, QStringList args, const char* usage, Transfer transfer) {
     QString path, device;
+    const bool verify = args.removeAll(QStringLiteral("--verify")) > 0;
     if (!project_and_port(args, path, device))
         return link_usage(usage);
     if (!cli_load_settings(ctx))
@@ -83,6 +84,7 @@ int run_upload(CliContext& ctx, const QStringList& args, const char* usage, Tran
     // The search on DEV alone; a port that was named and does not answer as the module is a
     // transfer error here, where the window's search would end quietly.
     CliLink cli(ctx);
+    cli.link.verify_after_upload = verify;
     cli.link.candidates = QStringList{device};
     const QByteArray reply = mnu_schnittstelle_suchen_Click(cli.link);
     if (cli.link.module_port == 0) {
@@ -99,7 +101,7 @@ int run_upload(CliContext& ctx, const QStringList& args, const char* usage, Tran
 } // namespace
 
 int cmd_upload(CliContext& ctx, const QStringList& args) {
-    return run_upload(ctx, args, "upload PROJECT.skp --port DEV",
+    return run_upload(ctx, args, "upload PROJECT.skp --port DEV [--verify]",
                       [](ModuleLink& link, UploadImage& image) {
                           bool sounddaten_changed = true;
                           cmd_daten_uebertragen_Click(link, image, sounddaten_changed);
@@ -107,7 +109,7 @@ int cmd_upload(CliContext& ctx, const QStringList& args) {
 }
 
 int cmd_config(CliContext& ctx, const QStringList& args) {
-    return run_upload(ctx, args, "config PROJECT.skp --port DEV",
+    return run_upload(ctx, args, "config PROJECT.skp --port DEV [--verify]",
                       [](ModuleLink& link, UploadImage& image) {
                           cmd_konfiguration_uebertragen_Click(link, image);
                       });
