@@ -72,6 +72,7 @@ class ReadbackE2eTest : public QObject {
     QByteArray a_samples_, b_samples_;
     QByteArray sound_bin_, config_bin_;
 
+    QString uploaded() const { return dir_.filePath(QStringLiteral("flash.bin")); }
     QStringList upload(const QString& device, const QString& command = QStringLiteral("upload")) {
         return {command, project_, QStringLiteral("--port"), device, QStringLiteral("--verify")};
     }
@@ -118,6 +119,12 @@ private Q_SLOTS:
         sound_bin_ = read_file_bytes(out + QStringLiteral("/sound.bin"));
         config_bin_ = read_file_bytes(out + QStringLiteral("/config.bin"));
         QVERIFY(sound_bin_.size() > 3000);
+
+        // A module the project was uploaded to, for the reading tests to load.
+        Sim sim(dir_);
+        QCOMPARE(cli(dir_, upload(sim.device()).mid(0, 4)).exit_code, 0);
+        sim.stop();
+        QVERIFY(QFileInfo::exists(uploaded()));
     }
 
     // With --verify the block and then the sound data are read back before the end command.
@@ -183,9 +190,7 @@ private Q_SLOTS:
     // recordings equal the originals and its upload writes the same flash bytes.
     void read_config_and_backup() {
         QTemporaryDir dir;
-        Sim sim(dir);
-        QCOMPARE(cli(dir, upload(sim.device()).mid(0, 4)).exit_code, 0);
-
+        Sim sim(dir, {QStringLiteral("--load"), uploaded()});
         const QString read = dir.filePath(QStringLiteral("read.skp"));
         const CliRun rc =
             cli(dir, {QStringLiteral("read-config"), QStringLiteral("--port"), sim.device(), read});
@@ -232,14 +237,8 @@ private Q_SLOTS:
     void silent_module_leaves_no_files() {
         QFETCH(QString, command);
         QFETCH(QString, fault);
-        QTemporaryDir dir;
-        {
-            Sim loaded(dir);
-            QCOMPARE(cli(dir, upload(loaded.device()).mid(0, 4)).exit_code, 0);
-        }
         QTemporaryDir out;
-        Sim sim(out, {QStringLiteral("--load"), dir.filePath(QStringLiteral("flash.bin")),
-                      QStringLiteral("--fault"), fault});
+        Sim sim(out, {QStringLiteral("--load"), uploaded(), QStringLiteral("--fault"), fault});
         const QString target = out.filePath(QStringLiteral("t"));
         const CliRun run = cli(
             out, {command, QStringLiteral("--port"), sim.device(),
