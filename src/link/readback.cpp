@@ -2,6 +2,7 @@
 
 #include "core/frontend.h"
 #include "core/new_project.h"
+#include "core/profile_file.h"
 #include "core/project_file_writer.h"
 #include "core/safe_file.h"
 #include "link/config_upload.h"
@@ -220,7 +221,17 @@ BackupResult backup_module(ModuleLink& link, const QString& project_path, const 
     // Everything is read: now the files, each whole or not at all.
     const QFileInfo info(project_path);
     const QString folder = info.absolutePath();
-    QDir().mkpath(folder);
+    auto write = [&](const QString& path, QByteArrayView bytes) {
+        QDir().mkpath(folder);
+        const QString why = write_file_whole(path, bytes);
+        if (why.isEmpty())
+            return true;
+        result.outcome = BackupOutcome::WriteFailed;
+        result.message = texte(texts_readback::backup_write_failed).arg(path, why);
+        link.frontend().message(texte(texts_readback::backup_title), result.message,
+                                MsgIcon::Critical);
+        return false;
+    };
     Project project;
     new_project(project);
     apply_decoded_config(project, config);
@@ -232,25 +243,18 @@ BackupResult backup_module(ModuleLink& link, const QString& project_path, const 
         const QString wav = QDir(folder).filePath(QStringLiteral("%1-%2.wav")
                                                       .arg(info.completeBaseName())
                                                       .arg(n, 2, 10, QLatin1Char('0')));
-        const QString why = write_file_whole(
-            wav, module_wav(QByteArrayView(d).chopped(1), s.sample_rate, d.back()));
-        if (!why.isEmpty()) {
-            result.outcome = BackupOutcome::WriteFailed;
-            result.message = texte(texts_readback::backup_write_failed).arg(wav, why);
-            link.frontend().message(texte(texts_readback::backup_title), result.message,
-                                    MsgIcon::Critical);
+        if (!write(wav, module_wav(QByteArrayView(d).chopped(1), s.sample_rate, d.back())))
             return result;
-        }
         SoundSlot& slot = project.slot(n);
         slot.filename = wav;
         slot.ausgang = qint16(s.ausgang);
         slot.mode = qint16(s.mode);
         ++result.recordings;
     }
-    if (!write_project(project, info.absoluteFilePath(), link.frontend(), texte)) {
-        result.outcome = BackupOutcome::WriteFailed;
+    ProfileFile file(ProfileFile::project_value_limit);
+    write_project_profile(project, file, info.absoluteFilePath());
+    if (!write(info.absoluteFilePath(), file.to_bytes()))
         return result;
-    }
     result.outcome = BackupOutcome::Done;
     link.frontend().set_status(
         texte(texts_readback::backup_done).arg(info.absoluteFilePath()).arg(result.recordings));

@@ -77,6 +77,7 @@ struct Trace {
     };
     QList<Segment> segments;
     QList<Step> steps;
+    std::array<quint8, 256> sound{}; // the sound column: it does not depend on the speeds
 
     void start(int speed_cv, int w) { segments.append({speed_cv, w}); }
     quint8 step(bool grow) {
@@ -93,6 +94,7 @@ Trace trace_of(const StepTableShape& shape) {
         const bool gear = std::find(step_gear_sound.begin(), step_gear_sound.end(), sound) !=
                           step_gear_sound.end();
         shown[std::size_t(p)] = gear ? int(t.steps.size()) - 1 : -1;
+        t.sound[std::size_t(p)] = quint8(sound);
     });
     for (int p = 0; p < 256; ++p)
         if (shown[std::size_t(p)] >= 0)
@@ -198,9 +200,12 @@ void decode_step_tables(QByteArrayView b, DecodedConfig& out) {
             if (f != fwd || r != rev)
                 counts.append({f, r});
     for (const auto& [f, r] : counts) {
-        DecodedConfig trial = out;
         const StepTableShape shape = step_table_shape(n, d, h, f, r, points);
-        decode_speeds(trace_of(shape), rates, trial);
+        const Trace trace = trace_of(shape);
+        if (QByteArrayView(reinterpret_cast<const char*>(trace.sound.data()), 256) != sounds)
+            continue;
+        DecodedConfig trial = out;
+        decode_speeds(trace, rates, trial);
         if (same_tables(shape, trial, b)) {
             trial.set(224, f - 1);
             trial.set(225, r - 1);

@@ -31,24 +31,6 @@ CliRun cli(const QTemporaryDir& dir, const QStringList& args) {
     return run_cli_program(bin_dir + QStringLiteral("/tonlotse-cli"), settings, args);
 }
 
-class Sim : public SimProcess {
-public:
-    Sim(const QTemporaryDir& dir, const QStringList& extra = {})
-        : SimProcess(
-              bin_dir + QStringLiteral("/kora8-sim"),
-              QStringList{QStringLiteral("--log"), dir.filePath(QStringLiteral("frames.log")),
-                          QStringLiteral("--dump"), dir.filePath(QStringLiteral("flash.bin"))} +
-                  extra),
-          dir_(dir) {}
-    QStringList frames() const {
-        return QString::fromLatin1(read_file_bytes(dir_.filePath(QStringLiteral("frames.log"))))
-            .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-    }
-
-private:
-    const QTemporaryDir& dir_;
-};
-
 // The samples of a WAV file this tool wrote: 44 bytes of header, then the data chunk.
 QByteArray samples_of(const QByteArray& wav) {
     const quint32 size = qFromLittleEndian<quint32>(wav.constData() + 40);
@@ -121,7 +103,7 @@ private Q_SLOTS:
         QVERIFY(sound_bin_.size() > 3000);
 
         // A module the project was uploaded to, for the reading tests to load.
-        Sim sim(dir_);
+        LoggingSim sim(dir_);
         QCOMPARE(cli(dir_, upload(sim.device()).mid(0, 4)).exit_code, 0);
         sim.stop();
         QVERIFY(QFileInfo::exists(uploaded()));
@@ -143,7 +125,7 @@ private Q_SLOTS:
         QFETCH(int, firmware);
         QFETCH(int, reads);
         QTemporaryDir dir;
-        Sim sim(dir, {QStringLiteral("--firmware"), QString::number(firmware)});
+        LoggingSim sim(dir, {QStringLiteral("--firmware"), QString::number(firmware)});
         const CliRun run = cli(dir, upload(sim.device(), command));
         QVERIFY2(run.exit_code == 0, qPrintable(run.err));
         sim.stop();
@@ -177,7 +159,7 @@ private Q_SLOTS:
         QFETCH(QString, fault);
         QFETCH(QString, address);
         QTemporaryDir dir;
-        Sim sim(dir, {QStringLiteral("--fault"), fault});
+        LoggingSim sim(dir, {QStringLiteral("--fault"), fault});
         const CliRun run = cli(dir, upload(sim.device(), command));
         QCOMPARE(run.exit_code, 2);
         QCOMPARE(run.err.count(QStringLiteral("USB-Übertragungsfehler: ")), 1);
@@ -190,7 +172,7 @@ private Q_SLOTS:
     // recordings equal the originals and its upload writes the same flash bytes.
     void read_config_and_backup() {
         QTemporaryDir dir;
-        Sim sim(dir, {QStringLiteral("--load"), uploaded()});
+        LoggingSim sim(dir, {QStringLiteral("--load"), uploaded()});
         const QString read = dir.filePath(QStringLiteral("read.skp"));
         const CliRun rc =
             cli(dir, {QStringLiteral("read-config"), QStringLiteral("--port"), sim.device(), read});
@@ -238,7 +220,8 @@ private Q_SLOTS:
         QFETCH(QString, command);
         QFETCH(QString, fault);
         QTemporaryDir out;
-        Sim sim(out, {QStringLiteral("--load"), uploaded(), QStringLiteral("--fault"), fault});
+        LoggingSim sim(out,
+                       {QStringLiteral("--load"), uploaded(), QStringLiteral("--fault"), fault});
         const QString target = out.filePath(QStringLiteral("t"));
         const CliRun run = cli(
             out, {command, QStringLiteral("--port"), sim.device(),

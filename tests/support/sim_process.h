@@ -9,6 +9,7 @@
 #include <QProcess>
 #include <QString>
 #include <QStringList>
+#include <QTemporaryDir>
 
 // The kora8-sim program; its first line of output is the device of its pseudo-terminal.
 class SimProcess {
@@ -55,3 +56,25 @@ inline QByteArray read_file_bytes(const QString& path) {
     QFile f(path);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
+
+#ifdef TONLOTSE_BIN_DIR
+// The kora8-sim program with a frame log and a flash dump in `dir`.
+class LoggingSim : public SimProcess {
+public:
+    LoggingSim(const QTemporaryDir& dir, const QStringList& extra = {})
+        : SimProcess(
+              QStringLiteral(TONLOTSE_BIN_DIR "/kora8-sim"),
+              QStringList{QStringLiteral("--log"), dir.filePath(QStringLiteral("frames.log")),
+                          QStringLiteral("--dump"), dir.filePath(QStringLiteral("flash.bin"))} +
+                  extra),
+          dir_(dir) {}
+    QStringList frames() const {
+        return QString::fromLatin1(read_file_bytes(dir_.filePath(QStringLiteral("frames.log"))))
+            .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    }
+    QByteArray flash() const { return read_file_bytes(dir_.filePath(QStringLiteral("flash.bin"))); }
+
+private:
+    const QTemporaryDir& dir_;
+};
+#endif

@@ -1,11 +1,7 @@
-#include "cli/lib/cli_context.h"
+#include "cli/lib/cli_link.h"
 
 #include "core/new_project.h"
 #include "core/project_commands.h"
-#include "link/link_messages.h"
-#include "link/module_link.h"
-#include "link/module_search.h"
-#include "link/qt_serial_port.h"
 #include "link/readback.h"
 
 #include <QDir>
@@ -18,46 +14,16 @@ int readback_usage(const char* line) {
     return ExitUsage;
 }
 
-// "--port DEV OUT" in either order.
-bool port_and_target(const QStringList& args, QString& device, QString& target) {
-    for (qsizetype i = 0; i < args.size(); ++i) {
-        if (args[i] == QLatin1String("--port") && i + 1 < args.size() && device.isEmpty())
-            device = args[++i];
-        else if (target.isEmpty() && !args[i].startsWith(QLatin1String("--")))
-            target = args[i];
-        else
-            return false;
-    }
-    return !device.isEmpty() && !target.isEmpty();
-}
-
-// The module on DEV, identified as the search does for that one port.
-struct FoundModule {
-    explicit FoundModule(CliContext& ctx) : link(port, ctx.frontend, ctx.busy, ctx.texte) {
-        port.set_settings(QString::fromLatin1(ModuleLink::line_settings));
-    }
-    bool find(const QString& device) {
-        link.candidates = QStringList{device};
-        const QByteArray reply = mnu_schnittstelle_suchen_Click(link);
-        if (link.module_port != 0)
-            return true;
-        link.report_transfer_error(link_messages::not_identified(link.texte(), reply));
-        return false;
-    }
-    QtSerialPort port;
-    ModuleLink link;
-};
-
 } // namespace
 
 int cmd_read_config(CliContext& ctx, const QStringList& args) {
     QString device, out;
-    if (!port_and_target(args, device, out))
+    if (!word_and_port(args, out, device))
         return readback_usage("read-config --port DEV OUT.skp");
     if (!cli_load_settings(ctx))
         return ExitUsage;
-    FoundModule module(ctx);
-    if (!module.find(device))
+    CliLink module(ctx);
+    if (!module.find_module(device))
         return ExitTransfer;
     const auto config = read_module_config(module.link);
     if (!config)
@@ -78,12 +44,12 @@ int cmd_read_config(CliContext& ctx, const QStringList& args) {
 
 int cmd_backup(CliContext& ctx, const QStringList& args) {
     QString device, outdir;
-    if (!port_and_target(args, device, outdir))
+    if (!word_and_port(args, outdir, device))
         return readback_usage("backup --port DEV OUTDIR");
     if (!cli_load_settings(ctx))
         return ExitUsage;
-    FoundModule module(ctx);
-    if (!module.find(device))
+    CliLink module(ctx);
+    if (!module.find_module(device))
         return ExitTransfer;
     const BackupResult result =
         backup_module(module.link, QDir(outdir).filePath(QStringLiteral("backup.skp")));
