@@ -8,7 +8,6 @@
 #include "link/config_upload.h"
 #include "link/frames.h"
 #include "link/link_messages.h"
-#include "link/module_commands.h"
 #include "link/module_link.h"
 #include "link/upload_image.h"
 #include "sound/flash_image.h"
@@ -94,20 +93,42 @@ bool FlashReader::show_progress() {
 }
 
 std::optional<QByteArray> FlashReader::read(quint32 address, qint64 count) {
+    const qint64 frame_count = (count + frames::max_read_bytes - 1) / frames::max_read_bytes;
+    auto piece = [&](qint64 k) {
+        return int(qMin<qint64>(frames::max_read_bytes, count - k * frames::max_read_bytes));
+    };
     QByteArray bytes;
     bytes.reserve(count);
-    for (qint64 off = 0; off < count; off += frames::max_read_bytes) {
+    QByteArray pending; // what has come of the replies not yet taken
+    qint64 sent = 0;
+    for (qint64 k = 0; k < frame_count; ++k) {
         // The window repaints while rs232_in waits; the progress is redrawn every 16 frames.
-        if ((off / frames::max_read_bytes) % 16 == 0 && show_progress()) {
+        if (k % 16 == 0 && show_progress()) {
             cancelled_ = true;
             return std::nullopt;
         }
-        const int n = int(qMin<qint64>(frames::max_read_bytes, count - off));
-        const auto piece = module_commands::read_bytes(link_, quint32(address + off), n);
-        if (!piece)
+        // One request ahead: the next request travels while the module sends this reply, so
+        // the line's turnaround is not paid for every 63 bytes.
+        for (; sent < frame_count && sent <= k + 1; ++sent)
+            link_.Comm1.write(
+                frames::read_bytes(quint32(address + sent * frames::max_read_bytes), piece(sent)));
+        const int reply_length = piece(k) + 1;
+        while (pending.size() < reply_length) {
+            const QByteArray got =
+                link_.rs232_in(quint8(reply_length - pending.size()), frames::read_bytes_timeout);
+            if (ModuleLink::is_timeout(got)) {
+                link_.report_transfer_error(link_messages::timeout(link_.texte()));
+                return std::nullopt;
+            }
+            pending += got;
+        }
+        if (quint8(pending.at(0)) != frames::read_bytes_code) {
+            link_.report_transfer_error(link_messages::wrong_character(link_.texte()));
             return std::nullopt;
-        bytes += *piece;
-        done_ += n;
+        }
+        bytes += pending.mid(1, reply_length - 1);
+        pending.remove(0, reply_length);
+        done_ += reply_length - 1;
     }
     show_progress();
     return bytes;
