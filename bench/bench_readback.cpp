@@ -6,14 +6,15 @@
 //     time the tool spent meanwhile.
 
 #include "core/busy_state.h"
-#include "core/frontend.h"
 #include "link/module_link.h"
 #include "link/qt_serial_port.h"
 #include "link/readback.h"
 #include "sound/flash_image.h"
 #include "text/text_table.h"
 
+#include "../tests/support/fake_frontend.h"
 #include "../tests/support/sim_process.h"
+#include "bench_cpu.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -21,35 +22,10 @@
 #include <QTemporaryDir>
 #include <QTextStream>
 
-#include <sys/resource.h>
-
 namespace {
 
 constexpr double wire_rate = 11520.0;
 constexpr double data_share = 63.0 / 70.0;
-
-double cpu_seconds() {
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
-           double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
-}
-
-class QuietFrontend : public Frontend {
-public:
-    int reports = 0;
-    MsgAnswer message(const QString& title, const QString& text, MsgIcon, MsgButtons) override {
-        ++reports;
-        QTextStream(stderr) << title << ": " << text << Qt::endl;
-        return MsgAnswer::Ok;
-    }
-    QString choose_open_file(const FileDialogRequest&) override { return {}; }
-    QString choose_save_file(const FileDialogRequest&) override { return {}; }
-    void set_status(const QString&) override {}
-    void show_progress(const QString&, int, int) override {}
-    void hide_progress() override {}
-    void set_wait_cursor(bool) override {}
-};
 
 // A flash image with `bytes` of sound in slot 1 and its directory entry.
 QByteArray module_flash(qint64 bytes) {
@@ -88,7 +64,7 @@ int main(int argc, char** argv) {
         return 1;
 
     TextTable texte;
-    QuietFrontend frontend;
+    FakeFrontend frontend;
     BusyState busy;
     QtSerialPort port;
     port.set_settings(QString::fromLatin1(ModuleLink::line_settings));
@@ -98,12 +74,17 @@ int main(int argc, char** argv) {
     link.firmware_version = 130;
 
     QTextStream out(stdout);
+    auto failed = [&] {
+        for (const FakeFrontend::Message& m : frontend.messages)
+            QTextStream(stderr) << m.title << ": " << m.text << Qt::endl;
+        return 1;
+    };
     double best = 1e9;
     for (int round = 0; round < 3; ++round) {
         QElapsedTimer clock;
         clock.start();
         if (!read_module_config(link))
-            return 1;
+            return failed();
         best = qMin(best, double(clock.nsecsElapsed()) / 1e9);
     }
     out << "configuration block: " << best << " s (best of 3)\n";
@@ -115,7 +96,7 @@ int main(int argc, char** argv) {
     const double wall = double(clock.nsecsElapsed()) / 1e9;
     const double cpu = cpu_seconds() - cpu0;
     if (result.outcome != BackupOutcome::Done)
-        return 1;
+        return failed();
     const double read = double(bytes + ConfigBlock::uploaded_size);
     const double rate = read / wall;
     out << "backup of " << bytes << " sound bytes: " << wall << " s, " << rate
