@@ -9,7 +9,8 @@
 //   of 5) is taken when one fits, else the value nearest the exact inverse.
 // - CV234..253 start and end speeds: the rate bytes are 13,500 / speed rounded, and only the
 //   positions a gear covers carry them; the roundest speeds that give every rate are taken.
-//   A gear without positions (or without a ramp) leaves its speeds undetermined.
+//   A gear without positions (or without a ramp) leaves its speeds undetermined, and so do
+//   speeds above 1,000 % (not searched).
 // - CV101 bit 3 is sent as CV100 bit 7 and decodes to it.
 // - CV147 and CV148 while unticked send 0: the field's number is undetermined.
 // - CV210..217 reach the module only with the manual multi-switch type, and the types that
