@@ -21,6 +21,9 @@
 
 namespace {
 
+// 12 bytes of requests at most wait in the module's receiver.
+constexpr qint64 requests_ahead = 2;
+
 QString time_left_text(qint64 seconds) {
     return QStringLiteral("%1:%2").arg(seconds / 60).arg(seconds % 60, 2, 10, QLatin1Char('0'));
 }
@@ -107,9 +110,9 @@ std::optional<QByteArray> FlashReader::read(quint32 address, qint64 count) {
             cancelled_ = true;
             return std::nullopt;
         }
-        // One request ahead: the next request travels while the module sends this reply, so
-        // the line's turnaround is not paid for every 63 bytes.
-        for (; sent < frame_count && sent <= k + 1; ++sent)
+        // Requests ahead: the next ones travel while the module sends this reply, so neither
+        // the line's turnaround nor a moment the program is not scheduled costs a frame.
+        for (; sent < frame_count && sent <= k + requests_ahead; ++sent)
             link_.Comm1.write(
                 frames::read_bytes(quint32(address + sent * frames::max_read_bytes), piece(sent)));
         const int reply_length = piece(k) + 1;
