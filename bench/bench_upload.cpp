@@ -18,6 +18,7 @@
 #include "text/text_table.h"
 
 #include "../tests/support/sim_process.h"
+#include "bench_cpu.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -25,7 +26,6 @@
 #include <QTextStream>
 
 #include <fcntl.h>
-#include <sys/resource.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -35,13 +35,6 @@ namespace {
 
 constexpr qint64 sound_area = 4128768;
 constexpr double wire_rate = 11520.0;
-
-double cpu_seconds() {
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
-           double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
-}
 
 QByteArray random_bytes(qint64 n) {
     QByteArray b(n, '\0');

@@ -84,6 +84,8 @@ Settings read_settings(const QString& path, const QString& program_folder) {
     s.device = ini.value(QStringLiteral("RS232"), QStringLiteral("DEVICE"));
     if (port != 0 || !s.device.isEmpty())
         s.firmware_version = firmware_versions::current;
+    s.verify_after_upload =
+        leading_digits(ini.value(QStringLiteral("RS232"), QStringLiteral("VERIFY"))) != 0;
 
     const QString exponent = ini.value(QStringLiteral("FIRMWARE"), QStringLiteral("KEY_EXPONENT"));
     if (is_hex(exponent))
@@ -112,6 +114,11 @@ bool write_settings(const Settings& settings, const QString& path) {
     ini.set_value(QStringLiteral("FIRMWARE"), QStringLiteral("PATH"), settings.pfad_firmware);
     ini.set_value(QStringLiteral("SETTINGS"), QStringLiteral("LANGUAGE"),
                   QString::number(settings.sprache));
+    // Written only once the user has turned it on, so that other files stay as they were.
+    if (settings.verify_after_upload ||
+        !ini.value(QStringLiteral("RS232"), QStringLiteral("VERIFY")).isEmpty())
+        ini.set_value(QStringLiteral("RS232"), QStringLiteral("VERIFY"),
+                      QString::number(settings.verify_after_upload ? 1 : 0));
     QDir().mkpath(QFileInfo(path).absolutePath());
     return ini.save(path);
 }

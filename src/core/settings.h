@@ -20,6 +20,8 @@ struct Settings {
     QString device;
     // 130 when the settings fix the port, else 0 (the search reads it from the module).
     int firmware_version = 0;
+    // [RS232] VERIFY: read back what an upload wrote (the user's opt-in).
+    bool verify_after_upload = false;
 
     // [FIRMWARE] KEY_EXPONENT, KEY_MODULUS (hex digits) and CHECK (the four check bytes).
     QString key_exponent = QStringLiteral("B");
@@ -44,6 +46,7 @@ QString settings_read_path(const QString& program_folder);
 // folder set to `program_folder`. A relative LASTFILE is taken inside `program_folder`.
 Settings read_settings(const QString& path, const QString& program_folder);
 
-// Writes LASTFILE, the three folders and the language; every other key of the file stays.
+// Writes LASTFILE, the three folders, the language and [RS232] VERIFY; every other key of
+// the file stays.
 // Returns false when the file could not be written (the caller reports nothing).
 bool write_settings(const Settings& settings, const QString& path);

@@ -7,6 +7,7 @@
 #include "link/module_link.h"
 #include "link/module_search.h"
 #include "link/pauses.h"
+#include "link/readback.h"
 #include "link/upload_image.h"
 #include "sound/flash_image.h"
 
@@ -55,7 +56,7 @@ bool open_port_for_transfer(ModuleLink& link) {
     return false;
 }
 
-void cv_uebertragen(ModuleLink& link, UploadImage& image) {
+void cv_uebertragen(ModuleLink& link, UploadImage& image, bool after_sound) {
     Frontend& frontend = link.frontend();
     frontend.set_wait_cursor(true);
     image.build(link.firmware_version);
@@ -76,6 +77,8 @@ void cv_uebertragen(ModuleLink& link, UploadImage& image) {
                                           block.sliced(off, n)))
             return;
     }
+    if (link.verify_after_upload && !verify_upload(link, image, after_sound))
+        return;
 
     link.busy().leave_busy();
     frontend.set_status(link_messages::done(link.texte()));
@@ -94,12 +97,12 @@ void cmd_konfiguration_uebertragen_Click(ModuleLink& link, UploadImage& image) {
     cv_uebertragen_reopening(link, image);
 }
 
-void cv_uebertragen_reopening(ModuleLink& link, UploadImage& image) {
+void cv_uebertragen_reopening(ModuleLink& link, UploadImage& image, bool after_sound) {
     if (!link.send_command_reopening(frames::transfer_begin))
         return;
     if (!open_port_for_transfer(link))
         return;
-    cv_uebertragen(link, image);
+    cv_uebertragen(link, image, after_sound);
     if (link.transfer_failed)
         return;
     // Finds the port open, uses it and closes it; a failure has been reported.

@@ -11,10 +11,12 @@ void cmd_konfiguration_uebertragen_Click(ModuleLink& link, UploadImage& image);
 
 // Builds the image, erases the configuration sector and writes the 1,536 bytes of the
 // configuration block to 0x3FE000 in frames of 58 bytes. The caller has opened the port.
-void cv_uebertragen(ModuleLink& link, UploadImage& image);
+// With `verify_after_upload` it then reads back the block (and with `after_sound` the sound
+// data) before the caller's end command.
+void cv_uebertragen(ModuleLink& link, UploadImage& image, bool after_sound = false);
 
 // The same for firmware older than 1.10: begin and end each on a port opened for them.
-void cv_uebertragen_reopening(ModuleLink& link, UploadImage& image);
+void cv_uebertragen_reopening(ModuleLink& link, UploadImage& image, bool after_sound = false);
 
 // Opens the port of `module_port` for a transfer; reports text #264 when it stays closed.
 bool open_port_for_transfer(ModuleLink& link);

@@ -37,6 +37,8 @@ public:
     bool pruefmodus = false;
     // Scales the pauses and time-outs; 1 in use, smaller in tests (see link_timing.h).
     LinkTiming timing = LinkTiming::from_environment();
+    // Read back what an upload wrote before its end command (the user's opt-in).
+    bool verify_after_upload = false;
 
     // The ports the search may try; port number n is entry n - 1 (see candidate_ports.h).
     QStringList candidates;

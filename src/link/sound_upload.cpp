@@ -107,14 +107,14 @@ void cmd_daten_uebertragen_Click(ModuleLink& link, UploadImage& image, bool& sou
             if (link.transfer_failed)
                 return;
             link.wait_seconds(pauses::before_configuration);
-            cv_uebertragen(link, image);
+            cv_uebertragen(link, image, true);
         });
     } else {
         upload_sound_frames(link, image);
         if (link.transfer_failed)
             return;
         link.wait_seconds(pauses::before_configuration);
-        cv_uebertragen_reopening(link, image);
+        cv_uebertragen_reopening(link, image, true);
     }
     // A failed end command leaves the flag set, as every other failure does.
     if (!link.transfer_failed)

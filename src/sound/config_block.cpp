@@ -36,6 +36,11 @@ template <std::size_t N> int lookup(const std::array<int, N>& table, int index) 
 
 } // namespace
 
+int volume_modulwert(int volume) {
+    // 35 + 0.4 × volume = (350 + 4 × volume) / 10.
+    return round_half_even(350 + 4LL * volume, 10);
+}
+
 void write_cv_bytes(const Project& project, const std::array<quint8, 3>& programm_version,
                     ConfigBlock& block) {
     auto set = [&](int cv, int value) {
@@ -59,8 +64,7 @@ void write_cv_bytes(const Project& project, const std::array<quint8, 3>& program
     set(101, (to_byte(project.cv(101)) & ~0x08) | (project.cv_bit(100, 7) ? 0x08 : 0));
     for (int i = 0; i < 3; ++i)
         set(143 + i, programm_version[std::size_t(i)]);
-    // 35 + 0.4 × volume = (350 + 4 × volume) / 10.
-    set(149, round_half_even(350 + 4LL * project.cv(149), 10));
+    set(149, volume_modulwert(project.cv(149)));
 
     // An unknown multi-switch type is taken as the manual one: the user's values reach the
     // module unchanged.

@@ -70,6 +70,9 @@ inline constexpr char fill_byte = char(0x80);
 std::array<quint8, 8> directory_entry(const Project& project, int slot, int firmware_version,
                                       bool has_recording);
 
+// The volume byte (CV149) the module receives for a volume in percent, before the byte limit.
+int volume_modulwert(int volume);
+
 // Writes the CV bytes of the block (offsets 512 to 689) from the project.
 void write_cv_bytes(const Project& project, const std::array<quint8, 3>& programm_version,
                     ConfigBlock& block);

@@ -38,26 +38,6 @@ CliRun run_cli(const QTemporaryDir& dir, const QStringList& args, const QByteArr
     return run_cli_program(bin_dir + QStringLiteral("/tonlotse-cli"), path, args);
 }
 
-// The kora8-sim program with a frame log and a flash dump in `dir`.
-class LoggingSim : public SimProcess {
-public:
-    LoggingSim(const QTemporaryDir& dir, const QStringList& extra)
-        : SimProcess(
-              bin_dir + QStringLiteral("/kora8-sim"),
-              QStringList{QStringLiteral("--log"), dir.filePath(QStringLiteral("frames.log")),
-                          QStringLiteral("--dump"), dir.filePath(QStringLiteral("flash.bin"))} +
-                  extra),
-          dir_(dir) {}
-    QStringList frames() const {
-        return QString::fromLatin1(read_all(dir_.filePath(QStringLiteral("frames.log"))))
-            .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-    }
-    QByteArray flash() const { return read_all(dir_.filePath(QStringLiteral("flash.bin"))); }
-
-private:
-    const QTemporaryDir& dir_;
-};
-
 // The frames with their data bytes cut off: "AA 05 3F E5 E4 1C +28", "block +1000".
 QStringList headers(const QStringList& frames) {
     QStringList out;

@@ -366,6 +366,11 @@ void TstSim::faults_data() {
         << false;
     QTest::newRow("ident echo") << "ident:1:echo" << QByteArrayList{hex("AA01")}
                                 << QByteArray("\xFEKORA-8 V1.30 ") << false << false;
+    QTest::newRow("read corrupt: the last data byte one bit off")
+        << "read:1:corrupt" << QByteArrayList{write, hex("AA0701000002")} << hex("070103") << true
+        << false;
+    QTest::newRow("write corrupt: an echo alone stays right")
+        << "write:1:corrupt" << QByteArrayList{write} << hex("05") << true << false;
 }
 
 void TstSim::faults() {

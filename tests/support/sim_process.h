@@ -3,11 +3,14 @@
 // The kora8-sim and tonlotse-cli programs run from tests and benchmarks.
 
 #include "cli_run.h"
+#include "file_bytes.h"
 
 #include <QByteArray>
 #include <QProcess>
 #include <QString>
+#include <QTemporaryDir>
 #include <QStringList>
+#include <QTemporaryDir>
 
 // The kora8-sim program; its first line of output is the device of its pseudo-terminal.
 class SimProcess {
@@ -38,3 +41,25 @@ private:
     QProcess process_;
     QString device_;
 };
+
+#ifdef TONLOTSE_BIN_DIR
+// The kora8-sim program with a frame log and a flash dump in `dir`.
+class LoggingSim : public SimProcess {
+public:
+    LoggingSim(const QTemporaryDir& dir, const QStringList& extra = {})
+        : SimProcess(
+              QStringLiteral(TONLOTSE_BIN_DIR "/kora8-sim"),
+              QStringList{QStringLiteral("--log"), dir.filePath(QStringLiteral("frames.log")),
+                          QStringLiteral("--dump"), dir.filePath(QStringLiteral("flash.bin"))} +
+                  extra),
+          dir_(dir) {}
+    QStringList frames() const {
+        return QString::fromLatin1(test_files::read_bytes(dir_.filePath(QStringLiteral("frames.log"))))
+            .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    }
+    QByteArray flash() const { return test_files::read_bytes(dir_.filePath(QStringLiteral("flash.bin"))); }
+
+private:
+    const QTemporaryDir& dir_;
+};
+#endif

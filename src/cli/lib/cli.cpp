@@ -13,12 +13,14 @@ const char* const usage_text =
     "  save IN.skp OUT.skp\n"
     "  check PROJECT.skp\n"
     "  image PROJECT.skp OUTDIR [--firmware-version N]\n"
-    "  upload PROJECT.skp --port DEV\n"
-    "  config PROJECT.skp --port DEV\n"
+    "  upload PROJECT.skp --port DEV [--verify]\n"
+    "  config PROJECT.skp --port DEV [--verify]\n"
     "  firmware FILE --port DEV [--yes]\n"
     "  decode FILE OUT\n"
     "  search\n"
     "  render PROJECT.skp OUT.wav --throttle \"SECONDS:POSITION,...\"\n"
+    "  read-config --port DEV OUT.skp\n"
+    "  backup --port DEV OUTDIR\n"
     "\n"
     "  --trace (any command)        every frame sent and received, with time, on stderr\n"
     "  --help                       this text\n";
@@ -42,7 +44,7 @@ const Command commands[] = {
     {"new", cmd_new},       {"save", cmd_save},         {"check", cmd_check},
     {"image", cmd_image},   {"search", cmd_search},     {"upload", cmd_upload},
     {"config", cmd_config}, {"firmware", cmd_firmware}, {"decode", cmd_decode},
-    {"render", cmd_render},
+    {"render", cmd_render}, {"read-config", cmd_read_config}, {"backup", cmd_backup},
 };
 
 } // namespace

@@ -43,3 +43,5 @@ int cmd_config(CliContext& ctx, const QStringList& args);
 int cmd_firmware(CliContext& ctx, const QStringList& args);
 int cmd_decode(CliContext& ctx, const QStringList& args);
 int cmd_render(CliContext& ctx, const QStringList& args);
+int cmd_read_config(CliContext& ctx, const QStringList& args);
+int cmd_backup(CliContext& ctx, const QStringList& args);

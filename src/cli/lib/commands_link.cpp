@@ -1,4 +1,4 @@
-#include "cli/lib/cli_context.h"
+#include "cli/lib/cli_link.h"
 
 #include "core/program_version.h"
 #include "link/candidate_ports.h"
@@ -22,28 +22,6 @@ int link_usage(const char* line) {
     QTextStream(stderr) << "usage: tonlotse-cli " << line << '\n';
     return ExitUsage;
 }
-
-// "PROJECT.skp --port DEV" in either order; false when anything else is given.
-bool project_and_port(const QStringList& args, QString& project, QString& device) {
-    for (qsizetype i = 0; i < args.size(); ++i) {
-        if (args[i] == QLatin1String("--port") && i + 1 < args.size() && device.isEmpty())
-            device = args[++i];
-        else if (project.isEmpty() && !args[i].startsWith(QLatin1String("--")))
-            project = args[i];
-        else
-            return false;
-    }
-    return !project.isEmpty() && !device.isEmpty();
-}
-
-// The link of one command on a real (or pseudo-) terminal.
-struct CliLink {
-    explicit CliLink(CliContext& ctx) : link(port, ctx.frontend, ctx.busy, ctx.texte) {
-        port.set_settings(QString::fromLatin1(ModuleLink::line_settings));
-    }
-    QtSerialPort port;
-    ModuleLink link;
-};
 
 // What an upload command needs: the project, opened and analysed as the window opens it, and
 // the image the upload builds from it.
@@ -71,24 +49,20 @@ bool open_for_upload(CliContext& ctx, const QString& path, UploadSource& source)
 // The upload commands: the project, then the module on DEV identified as the search does
 // for that one port (its firmware offer answered No), then the transfer.
 template <typename Transfer>
-int run_upload(CliContext& ctx, const QStringList& args, const char* usage, Transfer transfer) {
+int run_upload(CliContext& ctx, QStringList args, const char* usage, Transfer transfer) {
     QString path, device;
-    if (!project_and_port(args, path, device))
+    const bool verify = args.removeAll(QStringLiteral("--verify")) > 0;
+    if (!word_and_port(args, path, device))
         return link_usage(usage);
     if (!cli_load_settings(ctx))
         return ExitUsage;
     UploadSource source;
     if (!open_for_upload(ctx, path, source))
         return ExitRefused;
-    // The search on DEV alone; a port that was named and does not answer as the module is a
-    // transfer error here, where the window's search would end quietly.
     CliLink cli(ctx);
-    cli.link.candidates = QStringList{device};
-    const QByteArray reply = mnu_schnittstelle_suchen_Click(cli.link);
-    if (cli.link.module_port == 0) {
-        cli.link.report_transfer_error(link_messages::not_identified(ctx.texte, reply));
+    cli.link.verify_after_upload = verify;
+    if (!cli.find_module(device))
         return ExitTransfer;
-    }
     // Then the button as it stands: the refusal of a project without recordings, the transfer.
     transfer(cli.link, *source.image);
     if (cli.link.transfer_failed)
@@ -98,8 +72,29 @@ int run_upload(CliContext& ctx, const QStringList& args, const char* usage, Tran
 
 } // namespace
 
+bool word_and_port(const QStringList& args, QString& word, QString& device) {
+    for (qsizetype i = 0; i < args.size(); ++i) {
+        if (args[i] == QLatin1String("--port") && i + 1 < args.size() && device.isEmpty())
+            device = args[++i];
+        else if (word.isEmpty() && !args[i].startsWith(QLatin1String("--")))
+            word = args[i];
+        else
+            return false;
+    }
+    return !word.isEmpty() && !device.isEmpty();
+}
+
+bool CliLink::find_module(const QString& device) {
+    link.candidates = QStringList{device};
+    const QByteArray reply = mnu_schnittstelle_suchen_Click(link);
+    if (link.module_port != 0)
+        return true;
+    link.report_transfer_error(link_messages::not_identified(link.texte(), reply));
+    return false;
+}
+
 int cmd_upload(CliContext& ctx, const QStringList& args) {
-    return run_upload(ctx, args, "upload PROJECT.skp --port DEV",
+    return run_upload(ctx, args, "upload PROJECT.skp --port DEV [--verify]",
                       [](ModuleLink& link, UploadImage& image) {
                           bool sounddaten_changed = true;
                           cmd_daten_uebertragen_Click(link, image, sounddaten_changed);
@@ -107,7 +102,7 @@ int cmd_upload(CliContext& ctx, const QStringList& args) {
 }
 
 int cmd_config(CliContext& ctx, const QStringList& args) {
-    return run_upload(ctx, args, "config PROJECT.skp --port DEV",
+    return run_upload(ctx, args, "config PROJECT.skp --port DEV [--verify]",
                       [](ModuleLink& link, UploadImage& image) {
                           cmd_konfiguration_uebertragen_Click(link, image);
                       });

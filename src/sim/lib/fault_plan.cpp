@@ -30,7 +30,7 @@ const NamedTarget named_targets[] = {
     {"vars", {cmd_variables, -1, false}},
 };
 
-const char* const kind_names[] = {"silent", "echo", "checksum", "close", "short"};
+const char* const kind_names[] = {"silent", "echo", "checksum", "close", "short", "corrupt"};
 
 } // namespace
 
@@ -76,7 +76,7 @@ std::optional<FaultSpec> FaultSpec::parse(const QString& text, QString* error) {
             return spec;
         }
     }
-    return fail(QStringLiteral("KIND must be silent, echo, checksum, close or short"));
+    return fail(QStringLiteral("KIND must be silent, echo, checksum, close, short or corrupt"));
 }
 
 QString FaultSpec::to_string() const {

@@ -18,6 +18,8 @@ enum class FaultKind {
     Close,    // the line goes away: the pseudo-terminal is closed, nothing is answered
     Short,    // carried out, but only the first half of the reply is sent (a reply of one
               // byte: nothing)
+    Corrupt,  // carried out, but one data byte of the reply (its last) has one bit flipped;
+              // a reply that is only the echo stays right
 };
 
 // Which exchanges a fault counts: one command code, optionally only with a given first
@@ -38,7 +40,8 @@ struct FaultSpec {
 
     // "TARGET:N:KIND"; TARGET is a hex code ("03", "0x0A") or a name (ident, erase,
     // writebyte, write, readbyte, read, begin, end, install, announce, block, copy, vars),
-    // KIND one of silent, echo, checksum, close, short. Nothing (and `error` set) when malformed.
+    // KIND one of silent, echo, checksum, close, short, corrupt. Nothing (and `error` set) when
+    // malformed.
     static std::optional<FaultSpec> parse(const QString& text, QString* error = nullptr);
     QString to_string() const;
 };

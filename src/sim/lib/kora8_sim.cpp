@@ -43,6 +43,8 @@ const char* fault_name(FaultKind kind) {
         return "line closed";
     case FaultKind::Short:
         return "short reply";
+    case FaultKind::Corrupt:
+        return "one byte corrupted";
     }
     return "";
 }
@@ -246,6 +248,9 @@ void Kora8Sim::handle_frame(const QByteArray& frame, std::optional<FaultKind> fa
         block_fault_ = FaultKind::Checksum; // the announcement's own echo stays right
     } else if (fault == FaultKind::Short) {
         out.reply.truncate(out.reply.size() / 2);
+    } else if (fault == FaultKind::Corrupt) {
+        if (out.reply.size() > 1)
+            out.reply.back() = char(out.reply.back() ^ 0x01);
     } else if (fault && !out.reply.isEmpty()) {
         if (fault == FaultKind::Echo || out.reply.size() == 1) {
             out.reply[0] = char(~quint8(out.reply[0]));
@@ -272,7 +277,7 @@ void Kora8Sim::handle_block(const QByteArray& block, std::optional<FaultKind> fa
     if (fault != FaultKind::Echo)
         write_flash(block_address_, block);
     quint8 sum = sum_of(block);
-    if (fault)
+    if (fault && fault != FaultKind::Corrupt)
         sum = quint8(~sum);
     schedule(fault == FaultKind::Short ? QByteArray() : QByteArray(1, char(sum)), 0);
 }

@@ -24,7 +24,8 @@ end (08 01), install, announce (0A), block (the data block after 0A), copy
 (0B), vars (11). KIND: silent (no answer, not carried out), echo (wrong first
 byte, not carried out), checksum (carried out, check wrong: a block's sum, or
 the sum of the block after an announcement), close (the line goes away),
-short (carried out, only the first half of the reply sent).
+short (carried out, only the first half of the reply sent), corrupt (carried out,
+one bit of the reply's last data byte flipped).
 
 Variables of 0x11 (--var POS=VALUE, repeatable): POS is a reply position (2 to
 60, 1 being the echo) or a name: porta..portg, an0..an4, prop1..prop4, speed,

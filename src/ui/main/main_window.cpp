@@ -9,6 +9,7 @@
 #include "ui/main/main_menus.h"
 #include "ui/main/memory_gauge_frame.h"
 #include "ui/main/qt_frontend.h"
+#include "ui/main/readback_menu.h"
 #include "ui/main/sound_page.h"
 #include "ui/main/sound_player.h"
 #include "ui/main/sound_row.h"
@@ -79,6 +80,7 @@ Frontend& MainWindow::frontend() {
 
 void MainWindow::build_ui() {
     menus_ = new MainMenus(menuBar(), this);
+    new ReadbackMenu(*this, menus_->schnittstelle);
 
     auto* central = new QWidget(this);
     setCentralWidget(central);

@@ -75,6 +75,7 @@ void MainWindow::start() {
     analyse_sounds();
     link_->Comm1.set_settings(QString::fromLatin1(ModuleLink::line_settings));
     link_->apply_port_settings(settings_.module_port, settings_.device);
+    link_->verify_after_upload = settings_.verify_after_upload;
     if (link_->module_port == 0)
         mnu_schnittstelle_suchen_Click();
     project_.projekt_changed = false;

@@ -1,0 +1,64 @@
+#include "cli/lib/cli_link.h"
+
+#include "core/new_project.h"
+#include "core/project_commands.h"
+#include "link/readback.h"
+
+#include <QDir>
+#include <QTextStream>
+
+namespace {
+
+int readback_usage(const char* line) {
+    QTextStream(stderr) << "usage: tonlotse-cli " << line << '\n';
+    return ExitUsage;
+}
+
+} // namespace
+
+int cmd_read_config(CliContext& ctx, const QStringList& args) {
+    QString device, out;
+    if (!word_and_port(args, out, device))
+        return readback_usage("read-config --port DEV OUT.skp");
+    if (!cli_load_settings(ctx))
+        return ExitUsage;
+    CliLink module(ctx);
+    if (!module.find_module(device))
+        return ExitTransfer;
+    const auto config = read_module_config(module.link);
+    if (!config)
+        return ExitTransfer;
+
+    Project project;
+    new_project(project);
+    Project before = project;
+    // What differs from a new project, one CV a line: "cv<TAB>new value<TAB>read value".
+    QTextStream stdout_stream(stdout);
+    for (int cv : take_over_config(project, *config))
+        stdout_stream << cv << '\t' << before.txt_cv(cv) << '\t' << project.txt_cv(cv) << '\n';
+    stdout_stream.flush();
+    FileDialogState dialog;
+    ProjectCommands commands(project, ctx.settings, dialog, ctx.frontend, ctx.texte);
+    return commands.write_project(out) ? ExitOk : ExitRefused;
+}
+
+int cmd_backup(CliContext& ctx, const QStringList& args) {
+    QString device, outdir;
+    if (!word_and_port(args, outdir, device))
+        return readback_usage("backup --port DEV OUTDIR");
+    if (!cli_load_settings(ctx))
+        return ExitUsage;
+    CliLink module(ctx);
+    if (!module.find_module(device))
+        return ExitTransfer;
+    const BackupResult result =
+        backup_module(module.link, QDir(outdir).filePath(QStringLiteral("backup.skp")));
+    switch (result.outcome) {
+    case BackupOutcome::Done:
+        return ExitOk;
+    case BackupOutcome::WriteFailed:
+        return ExitRefused;
+    default:
+        return ExitTransfer;
+    }
+}

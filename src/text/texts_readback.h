@@ -1,0 +1,64 @@
+#pragma once
+
+#include "text/text_table.h"
+
+// Reading the module back: verification after an upload, taking over a module's
+// configuration, backing up a whole module.
+namespace texts_readback {
+
+inline constexpr Trilingual menu_verify{"Übertragung prüfen (zurücklesen)",
+                                        "Verify transfer (read back)",
+                                        "Vérifier le transfert (relecture)"};
+inline constexpr Trilingual menu_read_config{"Konfiguration aus dem Soundmodul lesen",
+                                             "Read configuration from the sound module",
+                                             "Lire la configuration du module sonore"};
+inline constexpr Trilingual menu_backup{"Soundmodul sichern…", "Back up sound module…",
+                                        "Sauvegarder le module sonore…"};
+
+inline constexpr Trilingual verifying_configuration{
+    "Prüfe Konfiguration…", "Verifying configuration…", "Vérification de la configuration…"};
+inline constexpr Trilingual verifying_sounds{"Prüfe Sounddaten…", "Verifying sound data…",
+                                             "Vérification des données sonores…"};
+// %1: the flash address of the first differing byte, as hex.
+inline constexpr Trilingual verify_mismatch{
+    "Die Prüfung ist fehlgeschlagen: Das Soundmodul enthält ab Adresse %1 andere Daten als "
+    "übertragen.",
+    "Verification failed: the sound module holds other data than sent, from address %1 on.",
+    "La vérification a échoué : le module sonore contient d'autres données que celles "
+    "envoyées, à partir de l'adresse %1."};
+
+inline constexpr Trilingual reading_configuration{"Lese Konfiguration…", "Reading configuration…",
+                                                  "Lecture de la configuration…"};
+inline constexpr Trilingual reading_sounds{"Lese Sounddaten…", "Reading sound data…",
+                                           "Lecture des données sonores…"};
+// %1: percentage, %2: time left as m:ss.
+inline constexpr Trilingual progress_time_left{"%1 – noch %2", "%1 – %2 left", "%1 – reste %2"};
+inline constexpr Trilingual config_read_title{"Konfiguration gelesen", "Configuration read",
+                                              "Configuration lue"};
+inline constexpr Trilingual config_read_nothing{
+    "Die Konfiguration des Soundmoduls stimmt mit dem Projekt überein.",
+    "The sound module's configuration equals the project's.",
+    "La configuration du module sonore est identique à celle du projet."};
+// %1: the number of CVs, %2: their list.
+inline constexpr Trilingual config_read_changed{
+    "%1 CVs wurden geändert: %2", "%1 CVs were changed: %2", "%1 CV ont été modifiées : %2"};
+
+inline constexpr Trilingual backup_title{"Soundmodul sichern", "Back up sound module",
+                                         "Sauvegarder le module sonore"};
+inline constexpr Trilingual backup_cancel{"Abbrechen", "Cancel", "Annuler"};
+inline constexpr Trilingual backup_cancelled{"Sicherung abgebrochen, nichts geschrieben.",
+                                             "Backup cancelled, nothing written.",
+                                             "Sauvegarde annulée, rien n'a été écrit."};
+// %1: the project file, %2: the number of recordings.
+inline constexpr Trilingual backup_done{"Soundmodul gesichert in %1 (%2 Aufnahmen).",
+                                        "Sound module backed up to %1 (%2 recordings).",
+                                        "Module sonore sauvegardé dans %1 (%2 enregistrements)."};
+// %1: the file, %2: the system's reason.
+inline constexpr Trilingual backup_write_failed{"Die Datei %1 konnte nicht geschrieben werden: %2",
+                                                "The file %1 could not be written: %2",
+                                                "Le fichier %1 n'a pas pu être écrit : %2"};
+inline constexpr Trilingual backup_file_filter{"Soundmodul-Projekt (*.skp)|*.skp|",
+                                               "Sound module project (*.skp)|*.skp|",
+                                               "Projet de module sonore (*.skp)|*.skp|"};
+
+} // namespace texts_readback

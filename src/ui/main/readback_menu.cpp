@@ -1,0 +1,102 @@
+#include "ui/main/readback_menu.h"
+
+#include "link/config_upload.h"
+#include "link/module_link.h"
+#include "link/readback.h"
+#include "text/texts_readback.h"
+#include "ui/main/main_window.h"
+
+#include <QMenu>
+#include <QProgressDialog>
+#include <QStringList>
+
+ReadbackMenu::ReadbackMenu(MainWindow& window, QMenu* menu) : QObject(menu), window_(window) {
+    menu->addSeparator();
+    auto item = [&](const char* name) {
+        QAction* a = menu->addAction(QString());
+        a->setObjectName(QLatin1String(name));
+        return a;
+    };
+    pruefen = item("mnu_schnittstelle_pruefen");
+    pruefen->setCheckable(true);
+    konfiguration_lesen = item("mnu_konfiguration_lesen");
+    soundmodul_sichern = item("mnu_soundmodul_sichern");
+
+    connect(pruefen, &QAction::toggled, this, &ReadbackMenu::mnu_schnittstelle_pruefen_Toggled);
+    connect(konfiguration_lesen, &QAction::triggered, this,
+            &ReadbackMenu::mnu_konfiguration_lesen_Click);
+    connect(soundmodul_sichern, &QAction::triggered, this,
+            &ReadbackMenu::mnu_soundmodul_sichern_Click);
+    // Start-up applies the language right after reading the settings: the tick follows them.
+    connect(&window, &MainWindow::language_applied, this, &ReadbackMenu::retranslate);
+    retranslate();
+}
+
+void ReadbackMenu::retranslate() {
+    const TextTable& t = window_.texte();
+    pruefen->setText(t(texts_readback::menu_verify));
+    konfiguration_lesen->setText(t(texts_readback::menu_read_config));
+    soundmodul_sichern->setText(t(texts_readback::menu_backup));
+    pruefen->setChecked(window_.settings().verify_after_upload);
+}
+
+void ReadbackMenu::mnu_schnittstelle_pruefen_Toggled(bool on) {
+    window_.settings().verify_after_upload = on;
+    window_.link().verify_after_upload = on;
+}
+
+void ReadbackMenu::mnu_konfiguration_lesen_Click() {
+    if (window_.busy().is_busy() || !ensure_module_port(window_.link()))
+        return;
+    const auto config = read_module_config(window_.link());
+    if (!config)
+        return;
+    const QList<int> changed = take_over_config(window_.project(), *config);
+    Q_EMIT window_.project_replaced();
+    window_.ts_1_Click();
+
+    const TextTable& t = window_.texte();
+    QString text = t(texts_readback::config_read_nothing);
+    if (!changed.isEmpty()) {
+        QStringList names;
+        for (int cv : changed)
+            names << QStringLiteral("CV%1").arg(cv);
+        text = t(texts_readback::config_read_changed)
+                   .arg(changed.size())
+                   .arg(names.join(QStringLiteral(", ")));
+    }
+    window_.frontend().message(t(texts_readback::config_read_title), text, MsgIcon::Information);
+}
+
+void ReadbackMenu::mnu_soundmodul_sichern_Click() {
+    if (window_.busy().is_busy() || !ensure_module_port(window_.link()))
+        return;
+    const TextTable& t = window_.texte();
+    FileDialogRequest request;
+    request.title = t(texts_readback::backup_title);
+    request.initial_folder = window_.settings().pfad_projekt;
+    request.default_extension = QStringLiteral("skp");
+    request.filter = t(texts_readback::backup_file_filter);
+    const QString path = window_.frontend().choose_save_file(request);
+    if (path.isEmpty())
+        return;
+
+    QProgressDialog progress(t(texts_readback::reading_sounds), t(texts_readback::backup_cancel), 0,
+                             10000, &window_);
+    progress.setObjectName(QStringLiteral("dlg_soundmodul_sichern"));
+    progress.setWindowTitle(t(texts_readback::backup_title));
+    progress.setWindowModality(Qt::WindowModal);
+    progress.setMinimumDuration(0);
+    progress.setAutoReset(false);
+    const BackupResult result =
+        backup_module(window_.link(), path, [&](const QString& caption, int value, int) {
+            progress.setLabelText(caption);
+            progress.setValue(value);
+            return progress.wasCanceled();
+        });
+    progress.close();
+    if (result.outcome == BackupOutcome::Done)
+        window_.frontend().message(t(texts_readback::backup_title),
+                                   t(texts_readback::backup_done).arg(path).arg(result.recordings),
+                                   MsgIcon::Information);
+}

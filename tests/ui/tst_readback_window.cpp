@@ -1,0 +1,170 @@
+// The Schnittstelle menu's readback items against the kora8-sim program, clicked in the
+// open menu: the verify tick kept in soundmodul.ini, taking over a module's configuration,
+// and a backup with its progress dialog, finished or cancelled.
+
+#include "core/new_project.h"
+#include "link/module_link.h"
+#include "main_window_rig.h"
+#include "sound/flash_image.h"
+#include "support/sim_process.h"
+#include "text/texts_readback.h"
+
+#include <QAction>
+#include <QDir>
+#include <QMenu>
+#include <QProgressDialog>
+#include <QPushButton>
+#include <QTimer>
+
+namespace {
+
+// A module whose configuration comes from `project` and whose slot 1 holds `sound` bytes.
+QByteArray module_flash(Project project, qint64 sound) {
+    QByteArray flash(0x400000, char(0xFF));
+    auto image = std::make_unique<FlashImage>();
+    ConfigBlock block;
+    FlashBuildOptions options;
+    options.firmware_version = 130;
+    load_flashbuffer(project, options, *image, block);
+    QByteArray config = block.uploaded();
+    if (sound > 0) {
+        const qint64 end = sound - 1;
+        const char entry[8] = {0, 0, 0, char(end >> 16), char(end >> 8), char(end), 0x01, 0};
+        config.replace(0, 8, QByteArray(entry, 8));
+        for (qint64 i = 0; i < sound; ++i)
+            flash[i] = char(0x80 + (i % 50));
+    }
+    flash.replace(config_block_address, config.size(), config);
+    return flash;
+}
+
+class ModuleSim : public SimProcess {
+public:
+    ModuleSim(const QString& flash_file, const QStringList& extra = {})
+        : SimProcess(QStringLiteral(TONLOTSE_BIN_DIR "/kora8-sim"),
+                     QStringList{QStringLiteral("--load"), flash_file} + extra) {}
+};
+
+// Clicks `action` in its menu as the user would.
+void click_in_menu(MainWindowRig& rig, const char* action_name) {
+    auto* menu = rig.find<QMenu>(QStringLiteral("mnu_schnittstelle"));
+    auto* action = rig.find<QAction>(QString::fromLatin1(action_name));
+    menu->popup(rig.window->mapToGlobal(QPoint(0, 0)));
+    QVERIFY(QTest::qWaitForWindowExposed(menu));
+    QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(action).center());
+}
+
+QByteArray settings_for(const QString& device, int sprache, const char* extra = "") {
+    return "[SETTINGS]\r\nLANGUAGE=" + QByteArray::number(sprache) +
+           "\r\n[RS232]\r\nDEVICE=" + device.toLocal8Bit() + "\r\n" + extra;
+}
+
+} // namespace
+
+class TstReadbackWindow : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir dir_;
+
+    QString flash_file(const QString& name, const QByteArray& flash) {
+        const QString path = dir_.filePath(name);
+        QFile f(path);
+        if (!f.open(QIODevice::WriteOnly) || f.write(flash) != flash.size())
+            return {};
+        return path;
+    }
+
+private slots:
+    void verify_tick_is_kept() {
+        Project p;
+        new_project(p);
+        ModuleSim sim(flash_file(QStringLiteral("v.bin"), module_flash(p, 0)));
+        MainWindowRig rig(settings_for(sim.device(), 0, "VERIFY=1\r\n").constData());
+        rig.window->start();
+        auto* tick = rig.find<QAction>(QStringLiteral("mnu_schnittstelle_pruefen"));
+        QVERIFY(tick->isChecked());
+        QVERIFY(rig.window->link().verify_after_upload);
+        click_in_menu(rig, "mnu_schnittstelle_pruefen");
+        QVERIFY(!tick->isChecked());
+        QVERIFY(!rig.window->link().verify_after_upload);
+        rig.window->close();
+        QVERIFY(rig.settings_file().contains("VERIFY=0"));
+    }
+
+    void read_configuration_data() {
+        QTest::addColumn<int>("sprache");
+        QTest::newRow("Deutsch") << 0;
+        QTest::newRow("English") << 1;
+        QTest::newRow("Français") << 2;
+    }
+    void read_configuration() {
+        QFETCH(int, sprache);
+        Project p;
+        new_project(p);
+        p.set_txt_cv(149, 80);
+        p.set_lautstaerkereduzierung(5);
+        ModuleSim sim(flash_file(QStringLiteral("c.bin"), module_flash(p, 0)));
+        MainWindowRig rig(settings_for(sim.device(), sprache).constData());
+        rig.window->start();
+        QVERIFY(!rig.window->project().projekt_changed);
+        click_in_menu(rig, "mnu_konfiguration_lesen");
+        QTRY_COMPARE(rig.dialogs.messages.size(), 1);
+        const TextTable& t = rig.window->texte();
+        QCOMPARE(rig.dialogs.messages[0].title, t(texts_readback::config_read_title));
+        QVERIFY(rig.dialogs.messages[0].text.contains(QStringLiteral("CV149, CV223")));
+        QCOMPARE(rig.window->project().cv(149), 80);
+        QCOMPARE(rig.window->project().cv(223), 5);
+        QVERIFY(rig.window->project().projekt_changed);
+        QCOMPARE(rig.find<QAction>(QStringLiteral("mnu_konfiguration_lesen"))->text(),
+                 t(texts_readback::menu_read_config));
+    }
+
+    void backup_data() {
+        QTest::addColumn<bool>("cancel");
+        QTest::newRow("finished") << false;
+        QTest::newRow("cancelled") << true;
+    }
+    void backup() {
+        QFETCH(bool, cancel);
+        Project p;
+        new_project(p);
+        // Paced like the real line: 6,000 bytes take about half a second.
+        ModuleSim sim(flash_file(QStringLiteral("b.bin"), module_flash(p, 6000)),
+                      {QStringLiteral("--byte-rate"), QStringLiteral("11520")});
+        MainWindowRig rig(settings_for(sim.device(), 1).constData());
+        rig.window->start();
+        QTemporaryDir out;
+        rig.dialogs.save_answers << out.filePath(QStringLiteral("m.skp"));
+        bool dialog_seen = false;
+        QTimer probe;
+        connect(&probe, &QTimer::timeout, [&] {
+            auto* dialog =
+                rig.window->findChild<QProgressDialog*>(QStringLiteral("dlg_soundmodul_sichern"));
+            if (!dialog || !dialog->isVisible() || dialog->value() <= 0)
+                return;
+            dialog_seen = true;
+            if (cancel)
+                if (auto* button = dialog->findChild<QPushButton*>())
+                    QTest::mouseClick(button, Qt::LeftButton);
+        });
+        probe.start(20);
+        click_in_menu(rig, "mnu_soundmodul_sichern");
+        QTRY_VERIFY(!rig.window->busy().is_busy());
+        probe.stop();
+        QVERIFY(dialog_seen);
+        const QStringList files = QDir(out.path()).entryList(QDir::Files);
+        if (cancel) {
+            QVERIFY2(files.isEmpty(), qPrintable(files.join(' ')));
+            QVERIFY(rig.dialogs.messages.isEmpty());
+        } else {
+            QCOMPARE(files, (QStringList{"m-01.wav", "m.skp"}));
+            QCOMPARE(rig.dialogs.messages.size(), 1);
+            QCOMPARE(rig.dialogs.messages[0].title,
+                     rig.window->texte()(texts_readback::backup_title));
+        }
+        QVERIFY(!rig.window->link().transfer_failed);
+    }
+};
+
+QTEST_MAIN(TstReadbackWindow)
+#include "tst_readback_window.moc"
