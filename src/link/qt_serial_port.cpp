@@ -1,5 +1,26 @@
 #include "link/qt_serial_port.h"
 
+#include <QFile>
+#include <QFileInfo>
+
+#include <cerrno>
+#include <unistd.h>
+
+namespace {
+
+// QSerialPort reports a port held by another program and one the user may not open alike.
+SerialPort::OpenFailure classify(QSerialPort::SerialPortError error, const QString& device) {
+    if (error == QSerialPort::DeviceNotFoundError || !QFileInfo::exists(device))
+        return SerialPort::OpenFailure::NoSuchDevice;
+    if (error == QSerialPort::PermissionError) {
+        const bool allowed = ::access(QFile::encodeName(device).constData(), R_OK | W_OK) == 0;
+        return allowed ? SerialPort::OpenFailure::Busy : SerialPort::OpenFailure::PermissionDenied;
+    }
+    return SerialPort::OpenFailure::Other;
+}
+
+} // namespace
+
 QtSerialPort::QtSerialPort(QObject* parent) : SerialPort(parent) {
     connect(&port_, &QSerialPort::readyRead, this, &SerialPort::ready_read);
     connect(&port_, &QSerialPort::errorOccurred, this, &QtSerialPort::on_error);
@@ -44,7 +65,20 @@ void QtSerialPort::open() {
     port_.setDataBits(data_bits_);
     port_.setStopBits(stop_bits_);
     port_.setFlowControl(QSerialPort::NoFlowControl);
-    port_.open(QIODevice::ReadWrite);
+    failure_ = OpenFailure::None;
+    failure_text_.clear();
+    if (!port_.open(QIODevice::ReadWrite)) {
+        failure_ = classify(port_.error(), device_);
+        failure_text_ = port_.errorString();
+        port_.clearError();
+    }
+}
+
+void QtSerialPort::discard_input() {
+    if (!port_.isOpen())
+        return;
+    port_.clear(QSerialPort::Input);
+    port_.readAll();
 }
 
 void QtSerialPort::close() {

@@ -11,6 +11,7 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -23,6 +24,8 @@
 #include <QTimer>
 #include <QToolButton>
 
+#include <sys/stat.h>
+
 class TstMainWindow : public QObject {
     Q_OBJECT
 private slots:
@@ -30,6 +33,8 @@ private slots:
     void startup();
     void deleted_or_refused_last_project_gives_new_project_data();
     void deleted_or_refused_last_project_gives_new_project();
+    void fifos_and_devices_never_hold_up_the_start_data();
+    void fifos_and_devices_never_hold_up_the_start();
     void control_names();
     void close_question_data();
     void close_question();
@@ -101,6 +106,41 @@ void TstMainWindow::deleted_or_refused_last_project_gives_new_project() {
     QCOMPARE(rig.window->project().projektdatei, QString());
     QCOMPARE(rig.find<QLabel>("lab_projekt")->text(), QString());
     QCOMPARE(rig.window->project().slot(10).filename, QString());
+}
+
+// A settings file or a last project that is a FIFO or a device: the window comes up as
+// without it (with the refusal of the project), and the settings are not overwritten.
+void TstMainWindow::fifos_and_devices_never_hold_up_the_start_data() {
+    QTest::addColumn<QString>("file");    // the settings file or the last project
+    QTest::addColumn<QString>("special"); // "fifo" or a device
+    QTest::addColumn<int>("messages");
+    QTest::newRow("settings fifo") << "soundmodul.ini"
+                                   << "fifo" << 0;
+    QTest::newRow("settings /dev/zero") << "soundmodul.ini"
+                                        << "/dev/zero" << 0;
+    QTest::newRow("last project fifo") << "last.skp"
+                                       << "fifo" << 1;
+    QTest::newRow("last project /dev/zero") << "last.skp"
+                                            << "/dev/zero" << 1;
+}
+
+void TstMainWindow::fifos_and_devices_never_hold_up_the_start() {
+    QFETCH(QString, file);
+    QFETCH(QString, special);
+    const bool last = file == QLatin1String("last.skp");
+    MainWindowRig rig(last ? "[FILES]\r\nLASTFILE=last.skp\r\n[RS232]\r\nPORT=1\r\n" : nullptr);
+    const QString where = rig.dir.filePath(file);
+    if (special == QLatin1String("fifo"))
+        QVERIFY(mkfifo(QFile::encodeName(where).constData(), 0600) == 0);
+    else
+        QVERIFY(QFile::link(special, where));
+    QElapsedTimer clock;
+    clock.start();
+    rig.window->start();
+    QVERIFY(clock.elapsed() < 5000);
+    QVERIFY(rig.window->isVisible());
+    QTEST(int(rig.dialogs.messages.size()), "messages");
+    QCOMPARE(rig.window->project().projektdatei, QString());
 }
 
 void TstMainWindow::control_names() {
