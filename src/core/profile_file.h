@@ -20,7 +20,7 @@ public:
 
     explicit ProfileFile(int value_limit = project_value_limit) : value_limit_(value_limit) {}
 
-    // Files beyond this size are read only up to it: no project comes near it.
+    // Files beyond this size are refused: no project comes near it.
     static constexpr qint64 max_file_size = 64 * 1024 * 1024;
 
     // Reads the file; a missing or unreadable file, one that is not a regular file or one

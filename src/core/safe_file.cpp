@@ -72,7 +72,19 @@ int open_regular_fd(const QByteArray& native, int* error_code) {
 } // namespace
 
 QString system_reason(int error_code) {
-    return qt_error_string(error_code);
+    // The texts Qt's own translations hold; every other one in the words of the C library.
+    switch (error_code) {
+    case EACCES:
+        return QCoreApplication::translate("QIODevice", "Permission denied");
+    case EMFILE:
+        return QCoreApplication::translate("QIODevice", "Too many open files");
+    case ENOENT:
+        return QCoreApplication::translate("QIODevice", "No such file or directory");
+    case ENOSPC:
+        return QCoreApplication::translate("QIODevice", "No space left on device");
+    default:
+        return qt_error_string(error_code);
+    }
 }
 
 QString write_file_whole(const QString& path, QByteArrayView bytes) {

@@ -53,7 +53,13 @@ private:
                                       QDir::Name);
     }
 
-    // A project with recordings in `names` (slots 1, 2, ...), each with a description.
+    // Slots 3 to 6 hold copies for older readers in the file; these are the slots' own.
+    static QString section_of(int i) {
+        static const int numbers[] = {1, 2, 7, 8};
+        return QStringLiteral("SOUND%1").arg(numbers[i], 2, 10, QLatin1Char('0'));
+    }
+
+    // A project with recordings in `names` (slots 1, 2, 7, 8), each with a description.
     QString project_with(const QStringList& names, const QStringList& descriptions) {
         const QString path = in_dir(QStringLiteral("names.skp"));
         QFile::remove(path);
@@ -63,7 +69,7 @@ private:
         f.load(path);
         for (int i = 0; i < names.size(); ++i) {
             test_wav::write_mono(in_dir(names[i]), 500 + 100 * i, 11025);
-            const QString section = QStringLiteral("SOUND%1").arg(i + 1, 2, 10, QLatin1Char('0'));
+            const QString section = section_of(i);
             f.set_value(section, QStringLiteral("FILENAME"), names[i]);
             f.set_value(section, QStringLiteral("BESCHREIBUNG"), descriptions[i]);
         }
@@ -182,7 +188,7 @@ private slots:
         ProfileFile f;
         QVERIFY(f.load(out));
         for (int i = 0; i < names.size(); ++i) {
-            const QString section = QStringLiteral("SOUND%1").arg(i + 1, 2, 10, QLatin1Char('0'));
+            const QString section = section_of(i);
             QCOMPARE(f.value(section, QStringLiteral("FILENAME")), names[i]);
             QCOMPARE(f.value(section, QStringLiteral("BESCHREIBUNG")), descriptions[i]);
         }
@@ -200,8 +206,8 @@ private slots:
         QByteArray bytes = test_files::read_bytes(path);
         bytes.replace("[SOUNDMODUL]\r\n", "[SOUNDMODUL]\r\n; note\r\n");
         bytes.replace("VERSION=KORA-8 Tonlotse V1.30", "VERSION=\"KORA-8 Tonlotse V1.30\"");
-        QVERIFY(bytes.contains("CV102=4\r\n"));
-        bytes.replace("CV102=4\r\n", "CV102='7'\r\n");
+        QVERIFY(bytes.contains("CV102=5\r\n"));
+        bytes.replace("CV102=5\r\n", "CV102='7'\r\n");
         QVERIFY(test_files::write_bytes(path, bytes));
         for (int round = 0; round < 2; ++round)
             QCOMPARE(cli({QStringLiteral("save"), path, path}).exit_code, 0);

@@ -109,9 +109,8 @@ private slots:
         QString reason;
         QVERIFY(!read_regular_file(file, 100, &reason));
         QVERIFY2(reason.contains(cause) && reason.startsWith(file), qPrintable(reason));
-        QFile streamed(file);
-        QVERIFY(!open_regular_file(streamed, &reason));
-        QVERIFY(!streamed.isOpen());
+        QFile streamed(file); // a streaming reader has no size limit of its own
+        QCOMPARE(open_regular_file(streamed, &reason), source == QLatin1String("large"));
         QVERIFY(clock.elapsed() < 1000);
     }
 

@@ -377,8 +377,9 @@ void TstSim::faults_data() {
                                 << QByteArray("\xFEKORA-8 V1.30 ") << false << false;
     QTest::newRow("write twice") << "write:1:twice" << QByteArrayList{write} << hex("0505") << true
                                  << false;
-    QTest::newRow("ident garbage") << "ident:1:garbage" << QByteArrayList{hex("AA01")}
-                                   << QByteArray("\xFE\x00\x55\x01KORA-8 V1.30 ") << false << false;
+    QTest::newRow("ident garbage")
+        << "ident:1:garbage" << QByteArrayList{hex("AA01")}
+        << (hex("FE0055") + QByteArray("\x01KORA-8 V1.30 ")) << false << false;
     QTest::newRow("write delay") << "write:1:delay=100" << QByteArrayList{write} << hex("05")
                                  << true << false;
 }
