@@ -109,19 +109,18 @@ void TstMainWindow::deleted_or_refused_last_project_gives_new_project() {
 }
 
 // A settings file or a last project that is a FIFO or a device: the window comes up as
-// without it (with the refusal of the project), and the settings are not overwritten.
+// without it (a last project that is no regular file counts as gone, quietly).
 void TstMainWindow::fifos_and_devices_never_hold_up_the_start_data() {
     QTest::addColumn<QString>("file");    // the settings file or the last project
     QTest::addColumn<QString>("special"); // "fifo" or a device
-    QTest::addColumn<int>("messages");
     QTest::newRow("settings fifo") << "soundmodul.ini"
-                                   << "fifo" << 0;
+                                   << "fifo";
     QTest::newRow("settings /dev/zero") << "soundmodul.ini"
-                                        << "/dev/zero" << 0;
+                                        << "/dev/zero";
     QTest::newRow("last project fifo") << "last.skp"
-                                       << "fifo" << 1;
+                                       << "fifo";
     QTest::newRow("last project /dev/zero") << "last.skp"
-                                            << "/dev/zero" << 1;
+                                            << "/dev/zero";
 }
 
 void TstMainWindow::fifos_and_devices_never_hold_up_the_start() {
@@ -139,7 +138,7 @@ void TstMainWindow::fifos_and_devices_never_hold_up_the_start() {
     rig.window->start();
     QVERIFY(clock.elapsed() < 5000);
     QVERIFY(rig.window->isVisible());
-    QTEST(int(rig.dialogs.messages.size()), "messages");
+    QVERIFY(rig.dialogs.messages.isEmpty());
     QCOMPARE(rig.window->project().projektdatei, QString());
 }
 

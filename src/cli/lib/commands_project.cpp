@@ -53,11 +53,15 @@ bool cli_write_file(CliContext& ctx, const QString& path, const QByteArray& byte
     const QString reason = write_file_whole(path, bytes);
     if (reason.isEmpty())
         return true;
+    cli_report_not_written(ctx, reason);
+    return false;
+}
+
+void cli_report_not_written(CliContext& ctx, const QString& reason) {
     ctx.frontend.message(ctx.texte(texts_safety::file_not_written_title),
                          ctx.texte(texts_safety::file_not_written) + QStringLiteral("\r\n\r\n") +
                              reason,
                          MsgIcon::Exclamation, MsgButtons::Ok);
-    return false;
 }
 
 bool cli_open_project(CliContext& ctx, const QString& path, Project& project) {

@@ -2,7 +2,6 @@
 
 #include "sound/flash_image.h"
 #include "sound/sound_messages.h"
-#include "text/texts_safety.h"
 
 #include <QDir>
 #include <QLocale>
@@ -98,13 +97,8 @@ int cmd_image(CliContext& ctx, const QStringList& args) {
         ctx.frontend.message(m.title, m.text, MsgIcon::Critical, MsgButtons::Ok);
     }
 
-    if (!built.log_written) {
-        const QString reason = built.log_failure;
-        ctx.frontend.message(ctx.texte(texts_safety::file_not_written_title),
-                             ctx.texte(texts_safety::file_not_written) +
-                                 QStringLiteral("\r\n\r\n") + reason,
-                             MsgIcon::Exclamation, MsgButtons::Ok);
-    }
+    if (!built.log_written)
+        cli_report_not_written(ctx, built.log_failure);
     const bool written =
         cli_write_file(ctx, out.filePath(QStringLiteral("sound.bin")),
                        image->bytes.left(image->sound_data_end)) &&
