@@ -1,9 +1,8 @@
 #include "core/profile_file.h"
 
+#include "core/safe_file.h"
 #include "core/windows1252.h"
 
-#include <QFile>
-#include <QSaveFile>
 #include <QStringDecoder>
 
 namespace {
@@ -40,15 +39,25 @@ QString decode(const QByteArray& bytes) {
     return from_windows1252(bytes);
 }
 
+// As the Windows profile functions read a value: one pair of matching quotes comes off.
+QString unquoted(const QString& value) {
+    if (value.size() >= 2) {
+        const QChar first = value.front();
+        if ((first == QLatin1Char('"') || first == QLatin1Char('\'')) && value.back() == first)
+            return value.mid(1, value.size() - 2);
+    }
+    return value;
+}
+
 } // namespace
 
-bool ProfileFile::load(const QString& path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly) || file.size() > max_file_size) {
+bool ProfileFile::load(const QString& path, QString* reason) {
+    const std::optional<QByteArray> bytes = read_regular_file(path, max_file_size, reason);
+    if (!bytes) {
         clear();
         return false;
     }
-    parse(file.readAll());
+    parse(*bytes);
     return true;
 }
 
@@ -115,7 +124,7 @@ QString ProfileFile::value(const QString& section, const QString& key) const {
     if (s < 0)
         return {};
     const qsizetype l = line_index(sections_[s], key);
-    return l < 0 ? QString() : sections_[s].lines[l].value.left(value_limit_);
+    return l < 0 ? QString() : unquoted(sections_[s].lines[l].value).left(value_limit_);
 }
 
 bool ProfileFile::has_section(const QString& section) const {
@@ -170,11 +179,22 @@ void ProfileFile::add_missing(const ProfileFile& other) {
             add_section(theirs);
             continue;
         }
+        // A line without a key that this section holds already (as often as `other` has it)
+        // is the same line: carried again, a save in place would repeat it on every save.
+        QHash<QString, int> held;
+        for (const Line& line : sections_[s].lines) {
+            if (line.key.isEmpty())
+                ++held[line.text];
+        }
         for (const Line& line : theirs.lines) {
             if (line.text.trimmed().isEmpty())
                 continue;
             if (!line.key.isEmpty() && line_index(sections_[s], line.key) >= 0)
                 continue;
+            if (line.key.isEmpty() && held.value(line.text) > 0) {
+                --held[line.text];
+                continue;
+            }
             append_line(sections_[s], line);
         }
     }
@@ -188,17 +208,14 @@ QByteArray ProfileFile::to_bytes() const {
         for (const Line& line : section.lines)
             text += line.text + QLatin1String("\r\n");
     }
-    return to_windows1252(text);
+    if (fits_windows1252(text))
+        return to_windows1252(text);
+    return QByteArray("\xEF\xBB\xBF") + text.toUtf8();
 }
 
-bool ProfileFile::save(const QString& path) const {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    const QByteArray bytes = to_bytes();
-    if (file.write(bytes) != bytes.size()) {
-        file.cancelWriting();
-        return false;
-    }
-    return file.commit();
+bool ProfileFile::save(const QString& path, QString* reason) const {
+    const QString failure = write_file_whole(path, to_bytes());
+    if (reason)
+        *reason = failure;
+    return failure.isEmpty();
 }

@@ -9,8 +9,10 @@
 // Windows profile functions: section and key names match without regard to case, a value is
 // replaced where it stands, a new key goes to the end of its section and a new section to the
 // end of the file, and every other line stays as it was. Text is Windows-1252 (a file that
-// starts with a UTF-8 byte-order mark is read as UTF-8); lines end in CRLF when written and
-// in CRLF or LF when read.
+// starts with a UTF-8 byte-order mark is read as UTF-8); a file holding a character outside
+// Windows-1252 is written as UTF-8 with a byte-order mark, so no name is ever lost. Lines end
+// in CRLF when written and in CRLF or LF when read. One pair of matching double or single
+// quotes around a value is stripped on reading.
 class ProfileFile {
 public:
     static constexpr int project_value_limit = 299;
@@ -18,12 +20,13 @@ public:
 
     explicit ProfileFile(int value_limit = project_value_limit) : value_limit_(value_limit) {}
 
-    // Files beyond this size are read only up to it: no project comes near it.
+    // Files beyond this size are refused: no project comes near it.
     static constexpr qint64 max_file_size = 64 * 1024 * 1024;
 
-    // Reads the file; a missing or unreadable file, or one beyond max_file_size, gives an
-    // empty profile and false (so a save never writes back half of a file).
-    bool load(const QString& path);
+    // Reads the file; a missing or unreadable file, one that is not a regular file or one
+    // beyond max_file_size gives an empty profile and false (so a save never writes back half
+    // of a file), and `reason` says why.
+    bool load(const QString& path, QString* reason = nullptr);
     void parse(const QByteArray& bytes);
 
     // The value, cut to the limit; empty when the section or the key is missing.
@@ -36,12 +39,13 @@ public:
 
     // Takes over every line of `other` that this profile lacks: keys it does not hold go to
     // the end of their section (the section is added at the end when missing), lines without
-    // a key go along with their section. Keys this profile holds keep their values.
+    // a key go along with their section unless the section holds them already. Keys this
+    // profile holds keep their values.
     void add_missing(const ProfileFile& other);
 
     QByteArray to_bytes() const;
-    // Writes a temporary file beside `path` and renames it over the old one.
-    bool save(const QString& path) const;
+    // Written whole or not at all (write_file_whole); `reason` says why not.
+    bool save(const QString& path, QString* reason = nullptr) const;
 
 private:
     struct Line {

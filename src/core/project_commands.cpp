@@ -9,6 +9,7 @@
 #include "core/project_file_writer.h"
 #include "core/settings.h"
 #include "text/text_table.h"
+#include "text/texts_safety.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -126,9 +127,19 @@ bool ProjectCommands::save_as() {
 }
 
 bool ProjectCommands::write_project(const QString& path, const ProfileFile* carry) {
-    if (!::write_project(project_, path, frontend_, texte_, carry)) {
-        // The folder would not take the file: the read-only warning says what to do.
-        warn_read_only(QFileInfo(path).absoluteFilePath());
+    const QString file_path = QFileInfo(path).absoluteFilePath();
+    // Only a folder that really takes no file gets the read-only warning; every other
+    // failure is told in the system's words, with the path.
+    if (folder_read_only(QFileInfo(file_path).absolutePath())) {
+        warn_read_only(file_path);
+        return false;
+    }
+    QString reason;
+    if (!::write_project(project_, path, frontend_, texte_, carry, &reason)) {
+        frontend_.message(texte_(texts_safety::file_not_written_title),
+                          texte_(texts_safety::file_not_written) + QStringLiteral("\r\n\r\n") +
+                              reason,
+                          MsgIcon::Exclamation, MsgButtons::Ok);
         return false;
     }
     if (project_saved)

@@ -39,8 +39,9 @@ public:
     bool save();
     // mnu_datei_speichernunter. True when written.
     bool save_as();
-    // Write project to `path` (the copy offer included). True when written; a file that
-    // cannot be written gets the warning of a write-protected folder. `carry`: see
+    // Write project to `path` (the copy offer included). True when written; a folder that
+    // takes no file gets the warning of a write-protected folder, any other failure a message
+    // with the path and the system's reason. `carry`: see
     // ::write_project.
     bool write_project(const QString& path, const ProfileFile* carry = nullptr);
 

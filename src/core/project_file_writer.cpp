@@ -6,14 +6,12 @@
 #include "core/program_version.h"
 #include "core/project.h"
 #include "core/project_file_keys.h"
+#include "core/safe_file.h"
 #include "text/text_table.h"
 
 #include <QFile>
 #include <QFileInfo>
 #include <QList>
-
-#include <filesystem>
-#include <system_error>
 
 namespace {
 
@@ -59,21 +57,12 @@ bool same_file(const QString& a, const QString& b) {
     return !ca.isEmpty() && ca == QFileInfo(b).canonicalFilePath();
 }
 
-// Copies beside the target first and renames over it, so a failed copy never costs the file
-// that was there.
+// A failed copy never costs the file that was there; a source that is no regular file is
+// not copied at all.
 bool copy_replacing(const QString& source, const QString& target) {
-    const QString part = target + QStringLiteral(".part");
-    QFile::remove(part);
-    if (!QFile::copy(source, part))
-        return false;
-    std::error_code error;
-    std::filesystem::rename(QFile::encodeName(part).constData(),
-                            QFile::encodeName(target).constData(), error);
-    if (error) {
-        QFile::remove(part);
-        return false;
-    }
-    return true;
+    constexpr qint64 largest_recording = 64 * 1024 * 1024;
+    const std::optional<QByteArray> bytes = read_regular_file(source, largest_recording);
+    return bytes && write_file_whole(target, *bytes).isEmpty();
 }
 
 } // namespace
@@ -153,17 +142,17 @@ void write_project_profile(const Project& project, ProfileFile& file, const QStr
 }
 
 bool write_project(Project& project, const QString& path, Frontend& frontend,
-                   const TextTable& texte, const ProfileFile* carry) {
+                   const TextTable& texte, const ProfileFile* carry, QString* reason) {
     const QString file_path = absolute_path(path);
     ProfileFile file(ProfileFile::project_value_limit);
-    if (QFileInfo::exists(file_path) && !file.load(file_path))
+    if (QFileInfo::exists(file_path) && !file.load(file_path, reason))
         return false;
     offer_copy_to_project_folder(project, file_path, frontend, texte);
 
     write_project_profile(project, file, file_path);
     if (carry)
         file.add_missing(*carry);
-    if (!file.save(file_path))
+    if (!file.save(file_path, reason))
         return false;
     project.projektdatei = file_path;
     project.projektordner = pfad_ordnerteil(file_path);

@@ -15,9 +15,10 @@ class TextTable;
 // whole: rewriting it would lose what was not read.
 // `carry`, when given, is the file the project was read from: what it holds beyond the
 // project's own keys goes into the written file as well (a conversion into a new file loses
-// nothing).
+// nothing). `reason`, when given, says why the file was not written.
 bool write_project(Project& project, const QString& path, Frontend& frontend,
-                   const TextTable& texte, const ProfileFile* carry = nullptr);
+                   const TextTable& texte, const ProfileFile* carry = nullptr,
+                   QString* reason = nullptr);
 
 // Only the offer to copy and the copying.
 void offer_copy_to_project_folder(Project& project, const QString& path, Frontend& frontend,

@@ -105,9 +105,10 @@ Settings read_settings(const QString& path, const QString& program_folder) {
     return s;
 }
 
-bool write_settings(const Settings& settings, const QString& path) {
+bool write_settings(const Settings& settings, const QString& path, QString* reason) {
     ProfileFile ini(Settings::value_limit);
-    ini.load(path);
+    if (QFileInfo::exists(path) && !ini.load(path, reason))
+        return false;
     ini.set_value(QStringLiteral("FILES"), QStringLiteral("LASTFILE"), settings.projektdatei);
     ini.set_value(QStringLiteral("PROJECT"), QStringLiteral("PATH"), settings.pfad_projekt);
     ini.set_value(QStringLiteral("SOUND"), QStringLiteral("PATH"), settings.pfad_sound);
@@ -120,5 +121,5 @@ bool write_settings(const Settings& settings, const QString& path) {
         ini.set_value(QStringLiteral("RS232"), QStringLiteral("VERIFY"),
                       QString::number(settings.verify_after_upload ? 1 : 0));
     QDir().mkpath(QFileInfo(path).absolutePath());
-    return ini.save(path);
+    return ini.save(path, reason);
 }

@@ -47,6 +47,7 @@ QString settings_read_path(const QString& program_folder);
 Settings read_settings(const QString& path, const QString& program_folder);
 
 // Writes LASTFILE, the three folders, the language and [RS232] VERIFY; every other key of
-// the file stays.
-// Returns false when the file could not be written (the caller reports nothing).
-bool write_settings(const Settings& settings, const QString& path);
+// the file stays. Returns false, and `reason` says why, when the file could not be written,
+// or when a file is there that cannot be read whole (writing it would lose the user's other
+// entries).
+bool write_settings(const Settings& settings, const QString& path, QString* reason = nullptr);

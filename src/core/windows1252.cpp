@@ -9,14 +9,20 @@ constexpr char16_t high_block[32] = {
     0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,
 };
 
-char encode(char16_t c) {
+// -1 for a character outside the page.
+int encode_or_none(char16_t c) {
     if (c < 0x80 || (c >= 0xA0 && c <= 0xFF))
-        return char(c);
+        return c;
     for (int i = 0; i < 32; ++i) {
         if (high_block[i] == c)
-            return char(0x80 + i);
+            return 0x80 + i;
     }
-    return '?';
+    return -1;
+}
+
+char encode(char16_t c) {
+    const int b = encode_or_none(c);
+    return b < 0 ? '?' : char(b);
 }
 
 } // namespace
@@ -37,4 +43,12 @@ QByteArray to_windows1252(const QString& text) {
     for (qsizetype i = 0; i < text.size(); ++i)
         out[i] = encode(text[i].unicode());
     return bytes;
+}
+
+bool fits_windows1252(const QString& text) {
+    for (QChar c : text) {
+        if (encode_or_none(c.unicode()) < 0)
+            return false;
+    }
+    return true;
 }

@@ -7,3 +7,6 @@
 // and writing a file leaves its bytes as they were; characters outside the page become '?'.
 QString from_windows1252(const QByteArray& bytes);
 QByteArray to_windows1252(const QString& text);
+
+// Whether every character of `text` has a byte in the page.
+bool fits_windows1252(const QString& text);

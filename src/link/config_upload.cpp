@@ -52,7 +52,7 @@ void run_between_begin_and_end(ModuleLink& link, const std::function<void()>& bo
 bool open_port_for_transfer(ModuleLink& link) {
     if (link.open_module_port())
         return true;
-    link.report_transfer_error(link_messages::port_not_open(link.texte()));
+    link.report_transfer_error(link.port_not_open_message());
     return false;
 }
 
@@ -86,6 +86,7 @@ void cv_uebertragen(ModuleLink& link, UploadImage& image, bool after_sound) {
 }
 
 void cmd_konfiguration_uebertragen_Click(ModuleLink& link, UploadImage& image) {
+    const TransferMark transfer(link.busy());
     if (!upload_can_start(link, image))
         return;
 

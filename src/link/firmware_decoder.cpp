@@ -1,5 +1,6 @@
 #include "link/firmware_decoder.h"
 
+#include "core/safe_file.h"
 #include "link/hex_arithmetic.h"
 #include "link/word_modexp.h"
 
@@ -20,7 +21,7 @@ FirmwareKey FirmwareKey::from_settings(const Settings& settings) {
 
 QByteArray read_firmware_file(const QString& path) {
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    if (!open_regular_file(file))
         return {};
     return file.read(firmware::file_bytes);
 }

@@ -112,6 +112,7 @@ bool verify_staging_area(ModuleLink& link, QByteArrayView flash) {
 FirmwareUpdateResult firmware_update(ModuleLink& link, const FirmwareUpdateTarget& target,
                                      const QString& path) {
     using R = FirmwareUpdateResult;
+    const TransferMark transfer(link.busy());
     // A search run from here must not start a second update through its offer: the update
     // asked for goes on with its own file.
     auto offer = std::exchange(link.firmware_update, {});

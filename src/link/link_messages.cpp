@@ -2,6 +2,7 @@
 
 #include "link/module_link.h"
 #include "text/text_table.h"
+#include "text/texts_safety.h"
 
 #include <QLocale>
 
@@ -17,6 +18,27 @@ QString transfer_error(const TextTable& texte, int reason) {
 
 QString port_not_open(const TextTable& texte) {
     return texte[264];
+}
+
+QString port_not_open(const TextTable& texte, const QString& reason) {
+    return reason.isEmpty() ? texte[264] : texte[264] + QStringLiteral("\r\n\r\n") + reason;
+}
+
+QString open_failure(const TextTable& texte, SerialPort::OpenFailure failure,
+                     const QString& system_text) {
+    switch (failure) {
+    case SerialPort::OpenFailure::None:
+        return {};
+    case SerialPort::OpenFailure::PermissionDenied:
+        return texte(texts_safety::port_permission_denied);
+    case SerialPort::OpenFailure::Busy:
+        return texte(texts_safety::port_busy);
+    case SerialPort::OpenFailure::NoSuchDevice:
+        return texte(texts_safety::port_no_device);
+    case SerialPort::OpenFailure::Other:
+        break;
+    }
+    return system_text;
 }
 
 QString timeout(const TextTable& texte) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "link/reply_check.h"
+#include "link/serial_port.h"
 
 #include <QString>
 
@@ -9,7 +10,12 @@ class TextTable;
 // The messages of the link, each built from the text table in one place.
 namespace link_messages {
 
-QString port_not_open(const TextTable& texte);   // #264
+QString port_not_open(const TextTable& texte); // #264
+// #264, then `reason` on its own line when there is one.
+QString port_not_open(const TextTable& texte, const QString& reason);
+// Why a port did not open, in words for the user; `system_text` for a failure of no known kind.
+QString open_failure(const TextTable& texte, SerialPort::OpenFailure failure,
+                     const QString& system_text);
 QString timeout(const TextTable& texte);         // #265, #266
 QString wrong_character(const TextTable& texte); // #265, #267
 QString wrong_checksum(const TextTable& texte);  // #265, #282

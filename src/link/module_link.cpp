@@ -61,9 +61,20 @@ QString ModuleLink::port_device(int number) const {
 }
 
 bool ModuleLink::open_module_port() {
+    const bool was_open = Comm1.is_open();
     Comm1.set_port(port_device(module_port));
     Comm1.open();
+    if (!was_open && Comm1.is_open())
+        Comm1.discard_input();
     return Comm1.is_open();
+}
+
+QString ModuleLink::port_open_failure_reason() const {
+    return link_messages::open_failure(texte_, Comm1.open_failure(), Comm1.open_failure_text());
+}
+
+QString ModuleLink::port_not_open_message() const {
+    return link_messages::port_not_open(texte_, port_open_failure_reason());
 }
 
 QByteArray ModuleLink::rs232_in(quint8 menge, double max_time) {
@@ -140,7 +151,7 @@ bool ModuleLink::send_command_reopening(quint8 code) {
     (void)open_module_port();
     wait_seconds(pauses::after_reopening);
     if (!Comm1.is_open()) {
-        report_transfer_error(link_messages::port_not_open(texte_));
+        report_transfer_error(port_not_open_message());
         return false;
     }
     if (!exchange(frames::transfer(code), frames::echo_only_reply_length, frames::transfer_timeout))

@@ -60,8 +60,14 @@ public:
 
     // The device behind a port number; empty when there is none.
     QString port_device(int number) const;
-    // `CommPort` = `module_port`, open; true when the port is open afterwards.
+    // `CommPort` = `module_port`, open; true when the port is open afterwards. A port that was
+    // closed starts with its input discarded, so a late reply to an earlier exchange is never
+    // taken for the next answer.
     bool open_module_port();
+    // #264 with the reason the last open failed (permission, busy, no such device).
+    QString port_not_open_message() const;
+    // That reason alone, empty when none is known.
+    QString port_open_failure_reason() const;
 
     // Collects the reply: at least `menge` bytes, or timeout_reply after `max_time` seconds.
     // Waits on the port and a timer in a local event loop, so the window keeps painting and

@@ -2,6 +2,27 @@
 
 #include "link/frame_trace.h"
 
+#include <QFile>
+#include <QFileInfo>
+
+#include <cerrno>
+#include <unistd.h>
+
+namespace {
+
+// QSerialPort reports a port held by another program and one the user may not open alike.
+SerialPort::OpenFailure classify(QSerialPort::SerialPortError error, const QString& device) {
+    if (error == QSerialPort::DeviceNotFoundError || !QFileInfo::exists(device))
+        return SerialPort::OpenFailure::NoSuchDevice;
+    if (error == QSerialPort::PermissionError) {
+        const bool allowed = ::access(QFile::encodeName(device).constData(), R_OK | W_OK) == 0;
+        return allowed ? SerialPort::OpenFailure::Busy : SerialPort::OpenFailure::PermissionDenied;
+    }
+    return SerialPort::OpenFailure::Other;
+}
+
+} // namespace
+
 QtSerialPort::QtSerialPort(QObject* parent) : SerialPort(parent) {
     connect(&port_, &QSerialPort::readyRead, this, &SerialPort::ready_read);
     connect(&port_, &QSerialPort::errorOccurred, this, &QtSerialPort::on_error);
@@ -46,11 +67,24 @@ void QtSerialPort::open() {
     port_.setDataBits(data_bits_);
     port_.setStopBits(stop_bits_);
     port_.setFlowControl(QSerialPort::NoFlowControl);
-    if (port_.open(QIODevice::ReadWrite))
+    failure_ = OpenFailure::None;
+    failure_text_.clear();
+    if (port_.open(QIODevice::ReadWrite)) {
         frame_trace::event(QStringLiteral("open ") + device_);
-    else
+    } else {
+        failure_ = classify(port_.error(), device_);
+        failure_text_ = port_.errorString();
         frame_trace::event(QStringLiteral("open failed ") + device_ + QStringLiteral(": ") +
-                           port_.errorString());
+                           failure_text_);
+        port_.clearError();
+    }
+}
+
+void QtSerialPort::discard_input() {
+    if (!port_.isOpen())
+        return;
+    port_.clear(QSerialPort::Input);
+    port_.readAll();
 }
 
 void QtSerialPort::close() {

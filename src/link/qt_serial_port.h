@@ -19,6 +19,9 @@ public:
     void write(const QByteArray& bytes) override;
     qint64 bytes_waiting() override;
     QByteArray read_all() override;
+    OpenFailure open_failure() const override { return failure_; }
+    QString open_failure_text() const override { return failure_text_; }
+    void discard_input() override;
 
 private:
     void on_error(QSerialPort::SerialPortError error);
@@ -29,4 +32,6 @@ private:
     QSerialPort::Parity parity_ = QSerialPort::NoParity;
     QSerialPort::DataBits data_bits_ = QSerialPort::Data8;
     QSerialPort::StopBits stop_bits_ = QSerialPort::OneStop;
+    OpenFailure failure_ = OpenFailure::None;
+    QString failure_text_;
 };

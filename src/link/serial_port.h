@@ -6,10 +6,13 @@
 
 // The port object `Comm1`: the operations of the serial communications control. Failures of
 // the port itself (open on a missing device, write on a vanished one) are never reported
-// here; the caller reads is_open() afterwards, and a lost reply simply times out.
+// here; the caller reads is_open() afterwards (and open_failure() for why not), and a lost
+// reply simply times out.
 class SerialPort : public QObject {
     Q_OBJECT
 public:
+    enum class OpenFailure { None, PermissionDenied, Busy, NoSuchDevice, Other };
+
     using QObject::QObject;
     ~SerialPort() override = default;
 
@@ -27,6 +30,12 @@ public:
     // `InBufferCount` and `Input`.
     virtual qint64 bytes_waiting() = 0;
     virtual QByteArray read_all() = 0;
+
+    // Why the last open() left the port closed, and the system's words for it.
+    virtual OpenFailure open_failure() const { return OpenFailure::None; }
+    virtual QString open_failure_text() const { return {}; }
+    // Drops whatever waits in the input, the driver's buffer included.
+    virtual void discard_input() { read_all(); }
 
 Q_SIGNALS:
     // Bytes have arrived (or the port has gone away); the receiver then asks bytes_waiting().

@@ -98,6 +98,7 @@ void upload_sound_frames(ModuleLink& link, UploadImage& image) {
 }
 
 void cmd_daten_uebertragen_Click(ModuleLink& link, UploadImage& image, bool& sounddaten_changed) {
+    const TransferMark transfer(link.busy());
     if (!upload_can_start(link, image))
         return;
 

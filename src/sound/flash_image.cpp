@@ -2,6 +2,7 @@
 
 #include "core/firmware_versions.h"
 #include "core/project.h"
+#include "core/safe_file.h"
 #include "sound/sound_area.h"
 #include "sound/wav_header.h"
 
@@ -78,7 +79,7 @@ FlashBuildReport load_flashbuffer(Project& project, const FlashBuildOptions& opt
         char* dest = image.bytes.data() + slot.flash_start;
         QFile file(slot.filename);
         bool complete = false;
-        if (file.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
+        if (open_regular_file(file))
             complete = copy_recording(file, slot.data_length, dest, count);
         else
             std::fill(dest, dest + count, fill_byte);
@@ -100,7 +101,7 @@ FlashBuildReport load_flashbuffer(Project& project, const FlashBuildOptions& opt
     const StepTables tables = compute_step_tables(project);
     std::copy(tables.sound.begin(), tables.sound.end(), b + ConfigBlock::sound_column);
     std::copy(tables.rate.begin(), tables.rate.end(), b + ConfigBlock::rate_column);
-    report.log_written = write_step_table_log(tables, options.log_folder);
+    report.log_written = write_step_table_log(tables, options.log_folder, &report.log_failure);
     return report;
 }
 

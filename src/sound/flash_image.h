@@ -56,6 +56,7 @@ struct FlashBuildReport {
     QList<int> unreadable_slots; // file vanished or changed since the analysis: silence
     QList<int> skipped_slots;    // placement not from a current analysis: left out
     bool log_written = false;
+    QString log_failure; // why not, with the path
 };
 
 // Fills the sound area of `image` and rebuilds `block` from the project as the last

@@ -3,6 +3,7 @@
 #include "core/busy_state.h"
 #include "core/frontend.h"
 #include "core/project.h"
+#include "core/safe_file.h"
 #include "sound/sound_messages.h"
 #include "sound/wav_header.h"
 
@@ -60,9 +61,9 @@ bool analyse_sounds(Project& project, const AnalysisContext& ctx) {
     for (int n = 1; n <= Project::slot_count; ++n) {
         SoundSlot& slot = project.slot(n);
         QFile file(slot.filename);
-        if (!slot.filename.isEmpty() &&
-            (!QFileInfo::exists(slot.filename) || !file.open(QIODevice::ReadOnly))) {
-            // A file that exists but cannot be opened is treated as missing.
+        if (!slot.filename.isEmpty() && !open_regular_file(file)) {
+            // A file that exists but cannot be opened, or is no regular file (a FIFO would
+            // wait for ever), is treated as missing.
             show(ctx, missing_file_message(ctx.texte, slot.filename, n));
             slot.filename.clear();
             show_gauge(project, ctx);

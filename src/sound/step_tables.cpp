@@ -1,9 +1,9 @@
 #include "sound/step_tables.h"
 
 #include "core/project.h"
+#include "core/safe_file.h"
 
 #include <QDir>
-#include <QFile>
 #include <cmath>
 
 namespace {
@@ -79,12 +79,11 @@ QByteArray step_table_log(const StepTables& tables) {
     return log;
 }
 
-bool write_step_table_log(const StepTables& tables, const QString& folder) {
-    if (folder.isEmpty())
-        return false;
-    QFile file(QDir(folder).filePath(QStringLiteral("fahrstufen.log")));
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        return false;
-    const QByteArray log = step_table_log(tables);
-    return file.write(log) == log.size() && file.flush();
+bool write_step_table_log(const StepTables& tables, const QString& folder, QString* reason) {
+    const QString failure = write_file_whole(
+        folder.isEmpty() ? QString() : QDir(folder).filePath(QStringLiteral("fahrstufen.log")),
+        step_table_log(tables));
+    if (reason)
+        *reason = failure;
+    return failure.isEmpty();
 }

@@ -125,5 +125,7 @@ StepTables compute_step_tables(Project& project);
 // 256 lines "p<TAB>sound<TAB>rate" with CR LF.
 QByteArray step_table_log(const StepTables& tables);
 
-// Writes fahrstufen.log into `folder`; false when it cannot be written.
-bool write_step_table_log(const StepTables& tables, const QString& folder);
+// Writes fahrstufen.log into `folder`, whole or not at all; false, and `reason` says why,
+// when it cannot be written.
+bool write_step_table_log(const StepTables& tables, const QString& folder,
+                          QString* reason = nullptr);

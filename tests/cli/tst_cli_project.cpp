@@ -217,7 +217,11 @@ private slots:
         const CliRun run =
             cli({QStringLiteral("new"), in_dir(QStringLiteral("no/such/folder/p.skp"))});
         QCOMPARE(run.exit_code, 1);
-        QVERIFY2(run.err.contains(QStringLiteral("Ordner schreibgeschützt")), qPrintable(run.err));
+        // A missing folder is no write-protected one: the system's reason, with the path.
+        QVERIFY2(run.err.contains(QStringLiteral("No such file or directory")) &&
+                     run.err.contains(in_dir(QStringLiteral("no/such/folder/p.skp"))) &&
+                     !run.err.contains(QStringLiteral("schreibgeschützt")),
+                 qPrintable(run.err));
     }
 };
 

@@ -57,14 +57,43 @@ private slots:
         QCOMPARE(f.value(QStringLiteral("S"), QStringLiteral("k")),
                  QStringLiteral("\u00e4\u20ac\u2013\u0081"));
         QCOMPARE(f.to_bytes(), QByteArray("[S]\r\nk=\xE4\x80\x96\x81\r\n"));
+        // A text outside the page: the whole file as UTF-8 behind a mark, nothing replaced.
         f.set_value(QStringLiteral("S"), QStringLiteral("j"), QStringLiteral("\u4e2d"));
-        QVERIFY(f.to_bytes().endsWith("j=?\r\n"));
+        QCOMPARE(f.to_bytes(),
+                 QByteArray("\xEF\xBB\xBF[S]\r\nk=\xC3\xA4\xE2\x82\xAC\xE2\x80\x93\xC2\x81\r\n"
+                            "j=\xE4\xB8\xAD\r\n"));
+        ProfileFile back;
+        back.parse(f.to_bytes());
+        QCOMPARE(back.value(QStringLiteral("S"), QStringLiteral("j")), QStringLiteral("\u4e2d"));
+        // Back within the page, the file is Windows-1252 again.
+        f.set_value(QStringLiteral("S"), QStringLiteral("j"), QStringLiteral("x"));
+        QCOMPARE(f.to_bytes(), QByteArray("[S]\r\nk=\xE4\x80\x96\x81\r\nj=x\r\n"));
         f.parse("\xEF\xBB\xBF[S]\nk=\xC3\xA4\n");
         QCOMPARE(f.value(QStringLiteral("S"), QStringLiteral("k")), QStringLiteral("\u00e4"));
         // Behind the mark but no UTF-8: the file stays Windows-1252, byte for byte.
         f.parse("\xEF\xBB\xBF\n[S]\nk=\xE4\n");
         QCOMPARE(f.value(QStringLiteral("S"), QStringLiteral("k")), QStringLiteral("\u00e4"));
         QCOMPARE(f.to_bytes(), QByteArray("\xEF\xBB\xBF\r\n[S]\r\nk=\xE4\r\n"));
+    }
+
+    // As the Windows profile functions read: one pair of matching quotes comes off.
+    void quotes_around_values_data() {
+        QTest::addColumn<QByteArray>("line");
+        QTest::addColumn<QString>("value");
+        QTest::newRow("double") << QByteArray("k=\"KORA-8 Tonlotse V1.30\"")
+                                << "KORA-8 Tonlotse V1.30";
+        QTest::newRow("single") << QByteArray("k='7'") << "7";
+        QTest::newRow("blanks outside") << QByteArray("k = \"7\" ") << "7";
+        QTest::newRow("one pair only") << QByteArray("k=\"\"7\"\"") << "\"7\"";
+        QTest::newRow("not matching") << QByteArray("k=\"7'") << "\"7'";
+        QTest::newRow("lone quote") << QByteArray("k=\"") << "\"";
+        QTest::newRow("empty pair") << QByteArray("k=''") << "";
+    }
+    void quotes_around_values() {
+        QFETCH(QByteArray, line);
+        ProfileFile f;
+        f.parse("[S]\n" + line + "\n");
+        QTEST(f.value(QStringLiteral("S"), QStringLiteral("k")), "value");
     }
 
     void add_missing_takes_only_what_is_missing() {
@@ -75,6 +104,19 @@ private slots:
         mine.add_missing(theirs);
         QCOMPARE(mine.to_bytes(),
                  QByteArray("[A]\r\nk=mine\r\n; why\r\nextra=1\r\n\r\n[Z]\r\nz=2\r\n"));
+    }
+
+    // A file carried into itself (a save in place) gains nothing; a line it holds twice stays
+    // twice.
+    void add_missing_from_the_same_file_changes_nothing() {
+        const QByteArray bytes("; top\r\n[A]\r\n; note\r\nk=1\r\n; note\r\n\r\n[B]\r\n; b\r\n");
+        ProfileFile mine;
+        mine.parse(bytes);
+        ProfileFile same;
+        same.parse(bytes);
+        for (int round = 0; round < 2; ++round)
+            mine.add_missing(same);
+        QCOMPARE(mine.to_bytes(), bytes);
     }
 
     void save_and_load() {

@@ -8,9 +8,12 @@
 #include "support/fake_frontend.h"
 #include "support/file_bytes.h"
 #include "text/text_table.h"
+#include "text/texts_safety.h"
 
 #include <QTemporaryDir>
 #include <QtTest>
+
+#include <sys/stat.h>
 
 // Reading and writing project files in the process: the rules while loading, paths, refused
 // files, the copy offer and the read-only folder.
@@ -319,6 +322,39 @@ private slots:
         QVERIFY(!QFile::exists(folder + QStringLiteral("/p.skp")));
         QCOMPARE(p.projektdatei, QStringLiteral("/old/p.skp"));
         QVERIFY(p.projekt_changed);
+    }
+
+    // Any other failure is told as it is: the system's reason with the path, never the
+    // warning of a write-protected folder.
+    void other_write_failures_name_the_cause_data() {
+        QTest::addColumn<QString>("target");
+        QTest::addColumn<int>("language");
+        QTest::addColumn<QString>("cause");
+        QTest::newRow("missing folder") << "nowhere/p.skp" << 0 << "No such file or directory";
+        QTest::newRow("target is a folder, English") << "folder" << 1 << "Is a directory";
+        QTest::newRow("file is a FIFO, French") << "fifo" << 2 << "Not a regular file";
+    }
+    void other_write_failures_name_the_cause() {
+        QFETCH(QString, target);
+        QFETCH(int, language);
+        QFETCH(QString, cause);
+        QDir().mkpath(path(QStringLiteral("folder")));
+        if (!QFile::exists(path(QStringLiteral("fifo"))))
+            QVERIFY(mkfifo(QFile::encodeName(path(QStringLiteral("fifo"))).constData(), 0600) == 0);
+        TextTable texte;
+        texte.apply_language(language);
+        Project p = fresh();
+        Settings settings;
+        FileDialogState dialog;
+        FakeFrontend ui;
+        ProjectCommands commands(p, settings, dialog, ui, texte);
+        QVERIFY(!commands.write_project(path(target)));
+        QCOMPARE(ui.messages.size(), 1);
+        QCOMPARE(ui.messages[0].title, texte(texts_safety::file_not_written_title));
+        QVERIFY2(ui.messages[0].text.startsWith(texte(texts_safety::file_not_written)) &&
+                     ui.messages[0].text.contains(path(target) + QStringLiteral(": ") + cause),
+                 qPrintable(ui.messages[0].text));
+        QVERIFY(p.projektdatei.isEmpty());
     }
 
     // The question before a project is replaced.

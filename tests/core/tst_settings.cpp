@@ -1,8 +1,11 @@
 #include "core/settings.h"
 #include "support/file_bytes.h"
 
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QtTest>
+
+#include <sys/stat.h>
 
 // soundmodul.ini: what start-up reads and what closing writes.
 class TestSettings : public QObject {
@@ -115,6 +118,26 @@ private slots:
         QCOMPARE(back.projektdatei, QStringLiteral("/p/x.skp"));
         QVERIFY(test_files::read_bytes(kept).startsWith(
             "[RS232]\r\nPORT=3\r\n[SETTINGS]\r\nLANGUAGE=1\r\n"));
+    }
+
+    // A settings file that is there but cannot be read whole is not replaced by the five
+    // keys alone (the user's [RS232] entries would be gone); a LASTFILE outside
+    // Windows-1252 survives.
+    void write_keeps_what_it_cannot_read() {
+        Settings s;
+        const QString fifo = dir_.filePath(QStringLiteral("fifo.ini"));
+        QVERIFY(mkfifo(QFile::encodeName(fifo).constData(), 0600) == 0);
+        QString reason;
+        QVERIFY(!write_settings(s, fifo, &reason));
+        QVERIFY2(reason.startsWith(fifo), qPrintable(reason));
+        QVERIFY(QFileInfo(fifo).isReadable() && !QFileInfo(fifo).isFile());
+
+        const QString kept = ini("[RS232]\r\nDEVICE=/dev/ttyACM0\r\n");
+        s.projektdatei = QStringLiteral("/p/мотор.skp");
+        QVERIFY(write_settings(s, kept));
+        const Settings back = read_settings(kept, QStringLiteral("/prog"));
+        QCOMPARE(back.projektdatei, s.projektdatei);
+        QCOMPARE(back.device, QStringLiteral("/dev/ttyACM0"));
     }
 
     void location() {

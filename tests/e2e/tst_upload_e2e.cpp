@@ -204,6 +204,39 @@ private Q_SLOTS:
         QVERIFY(run.err.contains(QStringLiteral(" < 01 4B 4F 52 41 2D 38")));
     }
 
+    // Recordings dropped before the upload (missing, refused, no room): what is left goes
+    // up all the same, and the command still fails.
+    void dropped_recordings_fail_the_upload_data() {
+        QTest::addColumn<QString>("dropped");
+        QTest::newRow("missing file") << "missing.wav";
+        QTest::newRow("refused format") << "text.wav";
+    }
+    void dropped_recordings_fail_the_upload() {
+        QFETCH(QString, dropped);
+        QTemporaryDir dir;
+        QVERIFY(test_wav::write_mono(dir.filePath(QStringLiteral("a.wav")), 2500, 22050));
+        QFile text(dir.filePath(QStringLiteral("text.wav")));
+        QVERIFY(text.open(QIODevice::WriteOnly) && text.write("not a recording") > 0);
+        text.close();
+        Project p;
+        new_project(p);
+        p.slot(1).filename = dir.filePath(QStringLiteral("a.wav"));
+        p.slot(2).filename = dir.filePath(dropped);
+        FakeFrontend frontend;
+        TextTable texte;
+        const QString project = dir.filePath(QStringLiteral("p.skp"));
+        QVERIFY(write_project(p, project, frontend, texte));
+        LoggingSim sim(dir, {});
+        QVERIFY(!sim.device().isEmpty());
+        const CliRun run = run_cli(
+            dir, {QStringLiteral("upload"), project, QStringLiteral("--port"), sim.device()});
+        QCOMPARE(run.exit_code, 1);
+        QVERIFY2(run.err.contains(dropped) && run.err.contains(QStringLiteral("Fertig")),
+                 qPrintable(run.err));
+        sim.stop();
+        QCOMPARE(sim.frames().last(), QStringLiteral("AA 08 01"));
+    }
+
     void configuration() {
         QTemporaryDir dir;
         LoggingSim sim(dir, {});
@@ -280,6 +313,8 @@ private Q_SLOTS:
         QCOMPARE(no_port.err.count(
                      QStringLiteral("USB-Übertragungsfehler: Port konnte nicht geöffnet werden!")),
                  1);
+        QVERIFY2(no_port.err.contains(QStringLiteral("Das Gerät gibt es nicht")),
+                 qPrintable(no_port.err));
 
         TextTable texte;
         FakeFrontend frontend;

@@ -2,6 +2,7 @@
 #include "link/frames.h"
 #include "link/link_messages.h"
 #include "link/module_link.h"
+#include "link/qt_serial_port.h"
 #include "support/fake_serial_port.h"
 #include "support/file_bytes.h"
 
@@ -12,6 +13,13 @@
 #include <QTest>
 #include <QThread>
 #include <QTimer>
+
+#include <fcntl.h>
+#include <stdlib.h>
+#include <termios.h>
+#include <unistd.h>
+
+Q_DECLARE_METATYPE(SerialPort::OpenFailure)
 
 class ModuleLinkTest : public QObject {
     Q_OBJECT
@@ -254,14 +262,65 @@ private Q_SLOTS:
         QCOMPARE(rig.error_reports(), 0);
     }
 
+    // #264 first, then why, in the user's language.
+    void send_command_reopening_reports_a_port_that_stays_closed_data() {
+        QTest::addColumn<SerialPort::OpenFailure>("failure");
+        QTest::addColumn<int>("language");
+        QTest::addColumn<QString>("reason");
+        using F = SerialPort::OpenFailure;
+        QTest::newRow("permission") << F::PermissionDenied << 0 << "dialout";
+        QTest::newRow("permission, English") << F::PermissionDenied << 1 << "log out and in again";
+        QTest::newRow("busy") << F::Busy << 0 << "anderes Programm";
+        QTest::newRow("busy, French") << F::Busy << 2 << "autre programme";
+        QTest::newRow("no such device") << F::NoSuchDevice << 1 << "No such device";
+    }
     void send_command_reopening_reports_a_port_that_stays_closed() {
+        QFETCH(SerialPort::OpenFailure, failure);
+        QFETCH(int, language);
+        QFETCH(QString, reason);
         FakeLink rig(109);
+        rig.texte.apply_language(language);
         rig.port.devices.clear();
+        rig.port.open_failures.insert(FakeLink::device, failure);
         QVERIFY(!rig.link.send_command_reopening(frames::transfer_begin));
         QCOMPARE(rig.error_reports(), 1);
-        QCOMPARE(rig.frontend.messages.first().text, rig.texte[264]);
+        const QString text = rig.frontend.messages.first().text;
+        QVERIFY2(text.startsWith(rig.texte[264] + QStringLiteral("\r\n\r\n")) &&
+                     text.contains(reason),
+                 qPrintable(text));
         QVERIFY(rig.port.wire().isEmpty());
         QCOMPARE(rig.link.module_port, quint8(0));
+    }
+
+    // Bytes that waited on the line before the port was opened (a late reply to an earlier
+    // exchange) are never taken for the next answer.
+    void opening_discards_stale_input() {
+        const int master = posix_openpt(O_RDWR | O_NOCTTY);
+        QVERIFY(master >= 0 && grantpt(master) == 0 && unlockpt(master) == 0);
+        const QString slave = QString::fromLocal8Bit(ptsname(master));
+        // Held open, so the line keeps what is written before the link opens it.
+        const int holder = ::open(ptsname(master), O_RDWR | O_NOCTTY);
+        QVERIFY(holder >= 0);
+        termios raw{};
+        tcgetattr(holder, &raw);
+        cfmakeraw(&raw);
+        tcsetattr(holder, TCSANOW, &raw);
+        QCOMPARE(::write(master, "\x01stale", 6), ssize_t(6));
+        QTest::qWait(50);
+
+        QtSerialPort port;
+        CaptionFrontend frontend;
+        BusyState busy;
+        TextTable texte;
+        ModuleLink link(port, frontend, busy, texte);
+        link.candidates = QStringList{slave};
+        link.module_port = 1;
+        QVERIFY(link.open_module_port());
+        QCOMPARE(::write(master, "\x08", 1), ssize_t(1));
+        QCOMPARE(link.rs232_in(1, 1.0), QByteArray("\x08"));
+        port.close();
+        ::close(holder);
+        ::close(master);
     }
 
     void settings_fix_the_port() {

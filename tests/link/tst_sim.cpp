@@ -164,6 +164,8 @@ private Q_SLOTS:
     void faults_data();
     void faults();
     void a_fault_counts_only_its_command();
+    void a_delayed_reply_comes_late();
+    void an_unfinished_frame_is_dropped_after_silence();
     void a_client_that_leaves_takes_its_half_frame_along();
     void timing_and_identification_are_settable();
     void diagnostics_values_pattern_and_script();
@@ -303,7 +305,14 @@ void TstSim::frames_out_of_the_table_stay_unanswered_data() {
         << 130 << hex("AA0A00000003E8") << QStringLiteral("0A with L = 1000");
     QTest::newRow("address beyond 4 MB")
         << 130 << hex("AA03400000") << QStringLiteral("address 400000");
-    QTest::newRow("unknown command") << 130 << hex("AA02") << QStringLiteral("unknown command 2");
+    QTest::newRow("unknown command") << 130 << hex("AA02") << QStringLiteral("unknown command 02");
+    // Past the end of the flash nothing wraps round to address 0.
+    QTest::newRow("write past the end") << 130 << (hex("AA053FFFFF02") + QByteArray(2, 'x'))
+                                        << QStringLiteral("05 at 3FFFFF with 2 bytes runs past");
+    QTest::newRow("read past the end")
+        << 130 << hex("AA073FFFFE03") << QStringLiteral("07 at 3FFFFE with 3 bytes runs past");
+    QTest::newRow("block past the end")
+        << 130 << hex("AA0A3FFFFF0001") << QStringLiteral("0A at 3FFFFF with 2 bytes runs past");
     QTest::newRow("block with old firmware")
         << 109 << hex("AA0A0000000000") << QStringLiteral("0A is unknown");
     QTest::newRow("bytes outside a frame") << 130 << hex("0102") << QStringLiteral("2 bytes");
@@ -371,6 +380,13 @@ void TstSim::faults_data() {
         << false;
     QTest::newRow("write corrupt: an echo alone stays right")
         << "write:1:corrupt" << QByteArrayList{write} << hex("05") << true << false;
+    QTest::newRow("write twice") << "write:1:twice" << QByteArrayList{write} << hex("0505") << true
+                                 << false;
+    QTest::newRow("ident garbage")
+        << "ident:1:garbage" << QByteArrayList{hex("AA01")}
+        << (hex("FE0055") + QByteArray("\x01KORA-8 V1.30 ")) << false << false;
+    QTest::newRow("write delay") << "write:1:delay=100" << QByteArrayList{write} << hex("05")
+                                 << true << false;
 }
 
 void TstSim::faults() {
@@ -402,6 +418,34 @@ void TstSim::faults() {
         Client again(sim.device_path());
         QCOMPARE(again.exchange(hex("AA01"), 14).left(7), QByteArray("\x01KORA-8"));
     }
+}
+
+// A late reply keeps the module busy: nothing before its time, then the reply.
+void TstSim::a_delayed_reply_comes_late() {
+    Kora8Sim sim;
+    sim.add_fault(*kora8::FaultSpec::parse(QStringLiteral("begin:1:delay=200")));
+    QCOMPARE(kora8::FaultSpec::parse(QStringLiteral("BEGIN:1:Delay=200"))->to_string(),
+             QStringLiteral("begin:1:delay=200"));
+    QVERIFY(!kora8::FaultSpec::parse(QStringLiteral("begin:1:delay=soon")));
+    QVERIFY(sim.start());
+    Client client(sim.device_path());
+    client.send(hex("AA0800"));
+    QVERIFY(client.receive(1, 0.1).isEmpty());
+    QCOMPARE(client.receive(1, 2.0), hex("08"));
+}
+
+// Silence in the middle of a frame drops the frame; the next one is read from its start.
+void TstSim::an_unfinished_frame_is_dropped_after_silence() {
+    Kora8Sim sim;
+    sim.set_unfinished_frame_time(0.05);
+    QVERIFY(sim.start());
+    Client client(sim.device_path());
+    client.send(hex("AA050000"));
+    QVERIFY(client.receive(1, 0.2).isEmpty());
+    QCOMPARE(client.exchange(hex("AA01"), 14, 1.0).left(7), QByteArray("\x01KORA-8"));
+    QCOMPARE(sim.violations().size(), 1);
+    QVERIFY2(sim.violations().first().startsWith(QStringLiteral("unfinished frame of 4 bytes")),
+             qPrintable(sim.violations().first()));
 }
 
 // "erase:3" counts erases only; other frames between them do not move the count.

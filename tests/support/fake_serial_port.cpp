@@ -83,6 +83,7 @@ void FakeSerialPort::open() {
     if (open_)
         return;
     open_ = devices.contains(device_);
+    failure_ = open_ ? OpenFailure::None : open_failures.value(device_, OpenFailure::NoSuchDevice);
     log.append((open_ ? QStringLiteral("open ") : QStringLiteral("open failed ")) + device_);
 }
 

@@ -36,6 +36,8 @@ public:
     // Devices that open; a device not listed stays closed. Each may have a responder.
     QSet<QString> devices;
     QHash<QString, Responder> responders;
+    // Why a device that does not open fails (NoSuchDevice unless given).
+    QHash<QString, OpenFailure> open_failures;
     QStringList log;
     QList<QByteArray> writes; // every write on an open port, in order
 
@@ -62,11 +64,13 @@ public:
     void write(const QByteArray& bytes) override;
     qint64 bytes_waiting() override { return open_ ? inbox_.size() : 0; }
     QByteArray read_all() override;
+    OpenFailure open_failure() const override { return failure_; }
 
 private:
     QString device_;
     QString settings_;
     bool open_ = false;
+    OpenFailure failure_ = OpenFailure::None;
     int generation_ = 0; // replies scheduled before a close are dropped
     QByteArray inbox_;
 };

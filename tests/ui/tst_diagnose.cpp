@@ -254,8 +254,10 @@ void TestDiagnose::failures_close_the_window_data() {
                                << "Fehler bei Datenübertragung!\r\n\r\nTimeout";
     QTest::newRow("wrong echo") << "vars:1:echo"
                                 << "Fehler bei Datenübertragung!\r\n\r\nFalsches Zeichen empfangen";
-    QTest::newRow("port missing") << ""
-                                  << "Port konnte nicht geöffnet werden!";
+    QTest::newRow("port missing")
+        << ""
+        << "Port konnte nicht geöffnet werden!\r\n\r\nDas Gerät gibt es nicht "
+           "(nicht angeschlossen?).";
 }
 
 void TestDiagnose::failures_close_the_window() {

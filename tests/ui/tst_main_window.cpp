@@ -11,6 +11,7 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -23,6 +24,8 @@
 #include <QTimer>
 #include <QToolButton>
 
+#include <sys/stat.h>
+
 class TstMainWindow : public QObject {
     Q_OBJECT
 private slots:
@@ -31,6 +34,8 @@ private slots:
     void deleted_or_refused_last_project_gives_new_project_data();
     void deleted_or_refused_last_project_gives_new_project();
     void project_given_at_start_opens_in_place_of_the_last();
+    void fifos_and_devices_never_hold_up_the_start_data();
+    void fifos_and_devices_never_hold_up_the_start();
     void control_names();
     void close_question_data();
     void close_question();
@@ -121,6 +126,40 @@ void TstMainWindow::project_given_at_start_opens_in_place_of_the_last() {
     window.start();
     QCOMPARE(window.project().projektdatei, given);
     QVERIFY(rig.dialogs.messages.isEmpty());
+}
+
+// A settings file or a last project that is a FIFO or a device: the window comes up as
+// without it (a last project that is no regular file counts as gone, quietly).
+void TstMainWindow::fifos_and_devices_never_hold_up_the_start_data() {
+    QTest::addColumn<QString>("file");    // the settings file or the last project
+    QTest::addColumn<QString>("special"); // "fifo" or a device
+    QTest::newRow("settings fifo") << "soundmodul.ini"
+                                   << "fifo";
+    QTest::newRow("settings /dev/zero") << "soundmodul.ini"
+                                        << "/dev/zero";
+    QTest::newRow("last project fifo") << "last.skp"
+                                       << "fifo";
+    QTest::newRow("last project /dev/zero") << "last.skp"
+                                            << "/dev/zero";
+}
+
+void TstMainWindow::fifos_and_devices_never_hold_up_the_start() {
+    QFETCH(QString, file);
+    QFETCH(QString, special);
+    const bool last = file == QLatin1String("last.skp");
+    MainWindowRig rig(last ? "[FILES]\r\nLASTFILE=last.skp\r\n[RS232]\r\nPORT=1\r\n" : nullptr);
+    const QString where = rig.dir.filePath(file);
+    if (special == QLatin1String("fifo"))
+        QVERIFY(mkfifo(QFile::encodeName(where).constData(), 0600) == 0);
+    else
+        QVERIFY(QFile::link(special, where));
+    QElapsedTimer clock;
+    clock.start();
+    rig.window->start();
+    QVERIFY(clock.elapsed() < 5000);
+    QVERIFY(rig.window->isVisible());
+    QVERIFY(rig.dialogs.messages.isEmpty());
+    QCOMPARE(rig.window->project().projektdatei, QString());
 }
 
 void TstMainWindow::control_names() {

@@ -5,8 +5,10 @@
 #include "link/module_link.h"
 #include "main_window_rig.h"
 #include "sound/test_wav.h"
+#include "ui/windows/frm_usbtest.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QLabel>
 #include <QProcess>
 #include <QProgressBar>
@@ -50,12 +52,15 @@ private slots:
 
 void TstMainWindowUpload::upload_data() {
     QTest::addColumn<QString>("fault");
-    QTest::newRow("complete") << QString();
-    QTest::newRow("block checksum") << "block:2:checksum";
+    QTest::addColumn<bool>("debugger"); // its cyclic read-out ticks all along
+    QTest::newRow("complete") << QString() << false;
+    QTest::newRow("block checksum") << "block:2:checksum" << false;
+    QTest::newRow("debugger reading cyclically") << QString() << true;
 }
 
 void TstMainWindowUpload::upload() {
     QFETCH(QString, fault);
+    QFETCH(bool, debugger);
     Sim sim(fault.isEmpty() ? QStringList() : QStringList{QStringLiteral("--fault"), fault});
     QVERIFY(!sim.device().isEmpty());
     const QByteArray settings = "[RS232]\r\nDEVICE=" + sim.device().toLocal8Bit() + "\r\n";
@@ -87,8 +92,24 @@ void TstMainWindowUpload::upload() {
         unlocked_while_busy = unlocked_while_busy || !locked;
     });
     probe.start(5);
+    std::unique_ptr<FrmUsbtest> usbtest;
+    if (debugger) {
+        usbtest =
+            std::make_unique<FrmUsbtest>(rig.window->link(), QLatin1Char('.'), rig.window.get());
+        usbtest->show();
+        auto* cyclic = usbtest->findChild<QCheckBox*>(QStringLiteral("chk_timer"));
+        QTest::mouseClick(cyclic, Qt::LeftButton);
+        QVERIFY(cyclic->isChecked());
+        QTest::qWait(150); // a tick or so before the upload
+    }
     button->click();
     probe.stop();
+    if (usbtest) {
+        auto* cyclic = usbtest->findChild<QCheckBox*>(QStringLiteral("chk_timer"));
+        QVERIFY(cyclic->isChecked()); // no failed read-out unticked it
+        QTest::mouseClick(cyclic, Qt::LeftButton);
+        QTest::qWait(200); // a read-out under way ends
+    }
 
     QVERIFY(!rig.window->busy().is_busy());
     QVERIFY(locked_seen);

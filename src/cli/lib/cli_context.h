@@ -32,6 +32,12 @@ bool cli_load_settings(CliContext& ctx);
 // analyse_sounds right afterwards, with their own report.
 bool cli_open_project(CliContext& ctx, const QString& path, Project& project);
 
+// Writes `bytes` to `path` whole or not at all; a failure is reported as the window would
+// (with the path and the system's reason) and gives false, so the command exits 1.
+bool cli_write_file(CliContext& ctx, const QString& path, const QByteArray& bytes);
+// The message of a file that was not written; `reason` names the path and the cause.
+void cli_report_not_written(CliContext& ctx, const QString& reason);
+
 // One function per command; `args` are the words after the command's name.
 int cmd_new(CliContext& ctx, const QStringList& args);
 int cmd_save(CliContext& ctx, const QStringList& args);

@@ -6,7 +6,6 @@
 #include "link/qt_serial_port.h"
 #include "sound/flash_image.h"
 
-#include <QFile>
 #include <QTextStream>
 
 namespace {
@@ -14,11 +13,6 @@ namespace {
 int usage_line(const char* line) {
     QTextStream(stderr) << "usage: tonlotse-cli " << line << '\n';
     return ExitUsage;
-}
-
-bool write_file(const QString& path, const QByteArray& bytes) {
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
 }
 
 int exit_status(FirmwareUpdateResult result) {
@@ -83,10 +77,8 @@ int cmd_decode(CliContext& ctx, const QStringList& args) {
         ctx.frontend.set_status(ctx.texte[252]);
         return ExitRefused;
     }
-    if (!write_file(args[1], image)) {
-        err << "tonlotse-cli: cannot write " << args[1] << '\n';
+    if (!cli_write_file(ctx, args[1], image))
         return ExitRefused;
-    }
     if (!firmware_check_ok(image, key)) {
         // Written all the same, so that a wrong key can be looked into.
         ctx.frontend.set_status(ctx.texte[252]);

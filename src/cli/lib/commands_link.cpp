@@ -30,11 +30,22 @@ struct UploadSource {
     std::unique_ptr<FlashImage> flash = std::make_unique<FlashImage>();
     ConfigBlock block;
     std::unique_ptr<ProjectUploadImage> image;
+    int recordings_named = 0; // slots naming a file as the project was read
+
+    // Every recording dropped (missing, refused, no room) leaves its slot empty.
+    int dropped() const { return recordings_named - recordings(); }
+    int recordings() const {
+        int n = 0;
+        for (int slot = 1; slot <= Project::slot_count; ++slot)
+            n += project.slot(slot).filename.isEmpty() ? 0 : 1;
+        return n;
+    }
 };
 
 bool open_for_upload(CliContext& ctx, const QString& path, UploadSource& source) {
     if (!cli_open_project(ctx, path, source.project))
         return false;
+    source.recordings_named = source.recordings();
     const AnalysisContext analysis{ctx.frontend, ctx.texte, ctx.busy,
                                    QLocale().decimalPoint().at(0)};
     analyse_sounds(source.project, analysis);
@@ -67,7 +78,8 @@ int run_upload(CliContext& ctx, QStringList args, const char* usage, Transfer tr
     transfer(cli.link, *source.image);
     if (cli.link.transfer_failed)
         return ExitTransfer;
-    return source.image->used_bytes() == 0 ? ExitRefused : ExitOk;
+    // What is left was uploaded; a recording dropped on the way still fails the command.
+    return source.image->used_bytes() == 0 || source.dropped() > 0 ? ExitRefused : ExitOk;
 }
 
 } // namespace
@@ -89,7 +101,10 @@ bool CliLink::find_module(const QString& device) {
     const QByteArray reply = mnu_schnittstelle_suchen_Click(link);
     if (link.module_port != 0)
         return true;
-    link.report_transfer_error(link_messages::not_identified(link.texte(), reply));
+    // The search on DEV alone; a port that was named and does not answer as the module is a
+    // transfer error here, where the window's search would end quietly.
+    link.report_transfer_error(reply.isEmpty() ? link.port_not_open_message()
+                                               : link_messages::not_identified(link.texte(), reply));
     return false;
 }
 

@@ -4,6 +4,8 @@
 #include "core/profile_file.h"
 #include "core/project_commands.h"
 #include "core/project_file_reader.h"
+#include "core/safe_file.h"
+#include "text/texts_safety.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -45,6 +47,21 @@ bool cli_load_settings(CliContext& ctx) {
     ctx.settings = read_settings(path, folder);
     ctx.texte.apply_language(ctx.language >= 0 ? ctx.language : ctx.settings.sprache);
     return true;
+}
+
+bool cli_write_file(CliContext& ctx, const QString& path, const QByteArray& bytes) {
+    const QString reason = write_file_whole(path, bytes);
+    if (reason.isEmpty())
+        return true;
+    cli_report_not_written(ctx, reason);
+    return false;
+}
+
+void cli_report_not_written(CliContext& ctx, const QString& reason) {
+    ctx.frontend.message(ctx.texte(texts_safety::file_not_written_title),
+                         ctx.texte(texts_safety::file_not_written) + QStringLiteral("\r\n\r\n") +
+                             reason,
+                         MsgIcon::Exclamation, MsgButtons::Ok);
 }
 
 bool cli_open_project(CliContext& ctx, const QString& path, Project& project) {

@@ -6,7 +6,6 @@
 
 #include <QDir>
 #include <QLocale>
-#include <QSaveFile>
 #include <QTextStream>
 #include <memory>
 
@@ -41,14 +40,6 @@ Opened open_and_analyse(CliContext& ctx, const QString& path, Project& project) 
     analyse_sounds(project, {ctx.frontend, ctx.texte, ctx.busy, separator, nullptr, &opened.last});
     opened.dropped = opening.dropped + opened.last.dropped;
     return opened;
-}
-
-bool write_file(const QString& path, const QByteArray& content) {
-    QSaveFile file(path);
-    if (file.open(QIODevice::WriteOnly) && file.write(content) == content.size() && file.commit())
-        return true;
-    QTextStream(stderr) << "tonlotse-cli: cannot write '" << path << "'\n";
-    return false;
 }
 
 } // namespace
@@ -107,13 +98,13 @@ int cmd_image(CliContext& ctx, const QStringList& args) {
         ctx.frontend.message(m.title, m.text, MsgIcon::Critical, MsgButtons::Ok);
     }
 
-    const bool written = write_file(out.filePath(QStringLiteral("sound.bin")),
-                                    image->bytes.left(image->sound_data_end)) &&
-                         write_file(out.filePath(QStringLiteral("config.bin")), block.uploaded()) &&
-                         built.log_written;
     if (!built.log_written)
-        QTextStream(stderr) << "tonlotse-cli: cannot write '"
-                            << out.filePath(QStringLiteral("fahrstufen.log")) << "'\n";
+        cli_report_not_written(ctx, built.log_failure);
+    const bool written =
+        cli_write_file(ctx, out.filePath(QStringLiteral("sound.bin")),
+                       image->bytes.left(image->sound_data_end)) &&
+        cli_write_file(ctx, out.filePath(QStringLiteral("config.bin")), block.uploaded()) &&
+        built.log_written;
     const bool complete =
         opened.dropped == 0 && built.unreadable_slots.isEmpty() && built.skipped_slots.isEmpty();
     return written && complete ? ExitOk : ExitRefused;

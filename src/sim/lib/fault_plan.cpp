@@ -30,7 +30,9 @@ const NamedTarget named_targets[] = {
     {"vars", {cmd_variables, -1, false}},
 };
 
-const char* const kind_names[] = {"silent", "echo", "checksum", "close", "short", "corrupt"};
+const char* const kind_names[] = {"silent", "echo",    "checksum", "close", "short",
+                                  "delay",  "twice",   "garbage",  "corrupt"};
+constexpr int longest_delay_ms = 600000;
 
 } // namespace
 
@@ -70,13 +72,22 @@ std::optional<FaultSpec> FaultSpec::parse(const QString& text, QString* error) {
     spec.nth = parts[1].toInt(&ok);
     if (!ok || spec.nth < 1)
         return fail(QStringLiteral("N must be 1 or more"));
+    if (parts[2].startsWith(QLatin1String("delay="))) {
+        spec.kind = FaultKind::Delay;
+        spec.delay_ms = parts[2].mid(6).toInt(&ok);
+        if (!ok || spec.delay_ms < 0 || spec.delay_ms > longest_delay_ms)
+            return fail(
+                QStringLiteral("delay=MS takes 0 to %1 milliseconds").arg(longest_delay_ms));
+        return spec;
+    }
     for (int k = 0; k < int(std::size(kind_names)); ++k) {
-        if (parts[2] == QLatin1String(kind_names[k])) {
+        if (FaultKind(k) != FaultKind::Delay && parts[2] == QLatin1String(kind_names[k])) {
             spec.kind = FaultKind(k);
             return spec;
         }
     }
-    return fail(QStringLiteral("KIND must be silent, echo, checksum, close, short or corrupt"));
+    return fail(QStringLiteral("KIND must be silent, echo, checksum, close, short, twice, "
+                               "garbage, corrupt or delay=MS"));
 }
 
 QString FaultSpec::to_string() const {
@@ -88,16 +99,22 @@ QString FaultSpec::to_string() const {
     }
     if (name.isEmpty())
         name = QStringLiteral("%1").arg(target.code, 2, 16, QLatin1Char('0'));
-    return QStringLiteral("%1:%2:%3").arg(name).arg(nth).arg(QLatin1String(kind_names[int(kind)]));
+    QString kind_text = QLatin1String(kind_names[int(kind)]);
+    if (kind == FaultKind::Delay)
+        kind_text += QLatin1Char('=') + QString::number(delay_ms);
+    return QStringLiteral("%1:%2:%3").arg(name).arg(nth).arg(kind_text);
 }
 
-std::optional<FaultKind> FaultPlan::on_item(const ReceivedItem& item) {
+std::optional<FaultKind> FaultPlan::on_item(const ReceivedItem& item, int* delay_ms) {
     std::optional<FaultKind> hit;
     for (Armed& armed : faults_) {
         if (!armed.spec.target.matches(item))
             continue;
-        if (++armed.seen == armed.spec.nth && !hit)
+        if (++armed.seen == armed.spec.nth && !hit) {
             hit = armed.spec.kind;
+            if (delay_ms)
+                *delay_ms = armed.spec.delay_ms;
+        }
     }
     return hit;
 }

@@ -13,11 +13,15 @@ enum class FaultKind {
     Silent,   // no answer; the command is not carried out
     Echo,     // the reply's first byte is wrong; the command is not carried out
     Checksum, // carried out, but the reply's check is wrong: a data block's checksum, a
-              // 0x0A announcement's following block checksum, a reply's data bytes, and
-              // for a reply that is only the echo, the echo
+              // 0x0A announcement's following block checksum, every data byte after the
+              // echo inverted (identification text, bytes read, variables), and for a
+              // reply that is only the echo, the echo
     Close,    // the line goes away: the pseudo-terminal is closed, nothing is answered
     Short,    // carried out, but only the first half of the reply is sent (a reply of one
               // byte: nothing)
+    Delay,    // carried out, the reply sent `delay_ms` later than it would be
+    Twice,    // carried out, the reply sent twice in a row
+    Garbage,  // carried out, three stray bytes (FE 00 55) sent before the reply
     Corrupt,  // carried out, but one data byte of the reply (its last) has one bit flipped;
               // a reply that is only the echo stays right
 };
@@ -37,11 +41,12 @@ struct FaultSpec {
     FaultTarget target;
     int nth = 1;
     FaultKind kind = FaultKind::Silent;
+    int delay_ms = 0; // Delay only
 
     // "TARGET:N:KIND"; TARGET is a hex code ("03", "0x0A") or a name (ident, erase,
     // writebyte, write, readbyte, read, begin, end, install, announce, block, copy, vars),
-    // KIND one of silent, echo, checksum, close, short, corrupt. Nothing (and `error` set) when
-    // malformed.
+    // KIND one of silent, echo, checksum, close, short, twice, garbage, corrupt, or delay=MS.
+    // Nothing (and `error` set) when malformed.
     static std::optional<FaultSpec> parse(const QString& text, QString* error = nullptr);
     QString to_string() const;
 };
@@ -53,8 +58,8 @@ public:
     void clear() { faults_.clear(); }
 
     // Counts `item` against every fault; the fault whose turn has come, if any (the first
-    // one added wins when two fall on the same exchange).
-    std::optional<FaultKind> on_item(const ReceivedItem& item);
+    // one added wins when two fall on the same exchange), and its delay.
+    std::optional<FaultKind> on_item(const ReceivedItem& item, int* delay_ms = nullptr);
 
 private:
     struct Armed {

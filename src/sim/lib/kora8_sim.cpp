@@ -17,6 +17,9 @@ namespace {
 // A diagnostics request carries its pattern byte in the same write as its start; a bare
 // AA 11 (the debugger's request) is taken as complete when nothing follows in this time.
 constexpr int pattern_grace_ms = 20;
+// The module forgets an unfinished frame after this long without a further byte.
+constexpr int unfinished_frame_ms = 1000;
+const QByteArray garbage_bytes = QByteArrayLiteral("\xFE\x00\x55");
 
 qint64 now_ns() {
     timespec ts{};
@@ -43,6 +46,12 @@ const char* fault_name(FaultKind kind) {
         return "line closed";
     case FaultKind::Short:
         return "short reply";
+    case FaultKind::Delay:
+        return "late reply";
+    case FaultKind::Twice:
+        return "reply sent twice";
+    case FaultKind::Garbage:
+        return "garbage before the reply";
     case FaultKind::Corrupt:
         return "one byte corrupted";
     }
@@ -58,11 +67,15 @@ quint8 sum_of(const QByteArray& bytes) {
 
 } // namespace
 
-Kora8Sim::Kora8Sim(QObject* parent) : QObject(parent), pattern_timer_(this) {
+Kora8Sim::Kora8Sim(QObject* parent)
+    : QObject(parent), pattern_timer_(this), unfinished_timer_(this) {
     identification_ = version_identification(firmware_version_);
     pattern_timer_.setSingleShot(true);
     pattern_timer_.setInterval(pattern_grace_ms);
     connect(&pattern_timer_, &QTimer::timeout, this, [this] { take_items(true); });
+    unfinished_timer_.setSingleShot(true);
+    unfinished_timer_.setInterval(unfinished_frame_ms);
+    connect(&unfinished_timer_, &QTimer::timeout, this, &Kora8Sim::drop_unfinished_frame);
     started_ns_ = now_ns();
 }
 
@@ -113,6 +126,7 @@ void Kora8Sim::close_line() {
     write_notifier_.reset();
     watch_notifier_.reset();
     pattern_timer_.stop();
+    unfinished_timer_.stop();
     queue_.clear();
     outbox_.clear();
     parser_.reset();
@@ -188,6 +202,7 @@ void Kora8Sim::client_left() {
     // never read. A closed-line fault still to come stays.
     parser_.reset();
     pattern_timer_.stop();
+    unfinished_timer_.stop();
     block_fault_.reset();
     std::erase_if(queue_, [](const Scheduled& s) { return !s.close; });
     outbox_.clear();
@@ -206,6 +221,21 @@ void Kora8Sim::take_items(bool settle_pattern) {
     }
     if (pty_.is_open() && parser_.waiting_for_pattern())
         pattern_timer_.start();
+    // Restarted by every byte: only silence in the middle of a frame counts.
+    if (pty_.is_open() && !parser_.pending().isEmpty() && !parser_.expecting_block())
+        unfinished_timer_.start();
+    else
+        unfinished_timer_.stop();
+}
+
+void Kora8Sim::drop_unfinished_frame() {
+    if (parser_.pending().isEmpty() || parser_.expecting_block())
+        return;
+    note_violation(QStringLiteral("unfinished frame of %1 bytes dropped after %2 ms of silence")
+                       .arg(parser_.pending().size())
+                       .arg(unfinished_timer_.interval()));
+    parser_.reset();
+    pattern_timer_.stop();
 }
 
 void Kora8Sim::handle(const ReceivedItem& item) {
@@ -224,11 +254,23 @@ void Kora8Sim::handle(const ReceivedItem& item) {
             return;
         }
     }
-    const std::optional<FaultKind> fault = faults_.on_item(item);
+    int delay_ms = 0;
+    const std::optional<FaultKind> fault = faults_.on_item(item, &delay_ms);
     if (fault)
         Q_EMIT fault_fired(
             QStringLiteral("%1 at %2")
                 .arg(QLatin1String(fault_name(*fault)), FrameLog::line(item).left(20)));
+    if (fault == FaultKind::Delay || fault == FaultKind::Twice || fault == FaultKind::Garbage) {
+        // Carried out as without a fault; only the reply on the line differs.
+        reply_fault_ = fault;
+        reply_delay_ns_ = qint64(delay_ms) * 1000000;
+        if (item.kind == ReceivedItem::Block)
+            handle_block(item.bytes, std::nullopt);
+        else
+            handle_frame(item.bytes, std::nullopt);
+        reply_fault_.reset();
+        return;
+    }
     if (item.kind == ReceivedItem::Block)
         handle_block(item.bytes, fault);
     else
@@ -349,7 +391,14 @@ Kora8Sim::Outcome Kora8Sim::execute(const QByteArray& frame, bool carry_out) {
     return out;
 }
 
-void Kora8Sim::schedule(const QByteArray& reply, qint64 work_ns) {
+void Kora8Sim::schedule(const QByteArray& answer, qint64 work_ns) {
+    QByteArray reply = answer;
+    if (!reply.isEmpty() && reply_fault_ == FaultKind::Twice)
+        reply += answer;
+    else if (!reply.isEmpty() && reply_fault_ == FaultKind::Garbage)
+        reply.prepend(garbage_bytes);
+    else if (reply_fault_ == FaultKind::Delay)
+        work_ns += reply_delay_ns_;
     const qint64 start = std::max(arrival_ns_, busy_until_ns_);
     busy_until_ns_ = start + work_ns;
     if (reply.isEmpty())

@@ -70,6 +70,10 @@ public:
     // = unpaced, as fast as the pseudo-terminal carries them.
     void set_byte_rate(double bytes_per_second) { byte_rate_ = bytes_per_second; }
     double byte_rate() const { return byte_rate_; }
+    // Silence after which an unfinished frame is dropped (default 1 s, as the module).
+    void set_unfinished_frame_time(double seconds) {
+        unfinished_timer_.setInterval(int(seconds * 1000));
+    }
 
     void add_fault(const kora8::FaultSpec& spec) { faults_.add(spec); }
     void clear_faults() { faults_.clear(); }
@@ -92,9 +96,10 @@ public:
     kora8::DiagnosticsState& diagnostics() { return diagnostics_; }
 
     // What the module saw that breaks the frame table or the flash's rules, one line each:
-    // bytes outside any frame, unknown commands, counts or addresses out of range (all
-    // left unanswered), and writes over bits that were not erased (carried out as the chip
-    // does). A correct client leaves this empty.
+    // bytes outside any frame, unknown commands, counts or addresses out of range, writes,
+    // reads and blocks that would run past the end of the flash (all left unanswered and
+    // not carried out), a frame left unfinished for 1 s (dropped), and writes over bits that
+    // were not erased (carried out as the chip does). A correct client leaves this empty.
     const QStringList& violations() const { return violations_; }
     void clear_violations() { violations_.clear(); }
 
@@ -125,6 +130,7 @@ private:
     void on_watch();
     void on_timer();
     void take_items(bool settle_pattern);
+    void drop_unfinished_frame();
     void handle(const kora8::ReceivedItem& item);
     void handle_frame(const QByteArray& frame, std::optional<kora8::FaultKind> fault);
     void handle_block(const QByteArray& block, std::optional<kora8::FaultKind> fault);
@@ -145,6 +151,7 @@ private:
     std::unique_ptr<QSocketNotifier> timer_notifier_;
     int timer_fd_ = -1;
     QTimer pattern_timer_;
+    QTimer unfinished_timer_;
 
     kora8::NorFlash flash_;
     kora8::FrameParser parser_;
@@ -159,6 +166,8 @@ private:
     double byte_rate_ = 0;
 
     std::optional<kora8::FaultKind> block_fault_; // armed by a checksum fault on 0x0A
+    std::optional<kora8::FaultKind> reply_fault_; // delay, twice or garbage: the reply only
+    qint64 reply_delay_ns_ = 0;
     quint32 block_address_ = 0;
     QStringList violations_;
     int installs_ = 0;

@@ -1,8 +1,7 @@
 #include "sim/lib/nor_flash.h"
 
+#include "core/safe_file.h"
 #include "sim/lib/sim_protocol.h"
-
-#include <QSaveFile>
 
 namespace kora8 {
 
@@ -52,13 +51,10 @@ void NorFlash::load(quint32 address, const QByteArray& data) {
 }
 
 bool NorFlash::save(const QString& path, QString* error) const {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes_) != bytes_.size() || !file.commit()) {
-        if (error)
-            *error = file.errorString();
-        return false;
-    }
-    return true;
+    const QString failure = write_file_whole(path, bytes_);
+    if (error)
+        *error = failure;
+    return failure.isEmpty();
 }
 
 } // namespace kora8

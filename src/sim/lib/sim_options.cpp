@@ -1,9 +1,9 @@
 #include "sim/lib/sim_options.h"
 
+#include "core/safe_file.h"
 #include "sim/lib/kora8_sim.h"
 
 #include <QCommandLineParser>
-#include <QFile>
 
 namespace kora8 {
 namespace {
@@ -22,10 +22,15 @@ matches TARGET the module misbehaves. TARGET is a command code in hex (03,
 0x0A) or a name: ident, erase, writebyte, write, readbyte, read, begin (08 00),
 end (08 01), install, announce (0A), block (the data block after 0A), copy
 (0B), vars (11). KIND: silent (no answer, not carried out), echo (wrong first
-byte, not carried out), checksum (carried out, check wrong: a block's sum, or
-the sum of the block after an announcement), close (the line goes away),
-short (carried out, only the first half of the reply sent), corrupt (carried out,
-one bit of the reply's last data byte flipped).
+byte, not carried out), checksum (carried out, check wrong: a block's sum,
+the sum of the block after an announcement, every data byte after the echo
+inverted (identification text, bytes read, variables), and a reply that is
+only the echo gets a wrong echo), close (the line goes away), short (carried
+out, only the first half of the reply sent), delay=MS (carried out, the reply
+sent MS milliseconds late), twice (carried out, the reply sent twice),
+garbage (carried out, the three bytes FE 00 55 sent before the reply),
+corrupt (carried out, one bit of the reply's last data byte flipped; a reply
+that is only the echo stays right).
 
 Variables of 0x11 (--var POS=VALUE, repeatable): POS is a reply position (2 to
 60, 1 being the echo) or a name: porta..portg, an0..an4, prop1..prop4, speed,
@@ -178,14 +183,11 @@ bool SimOptions::apply(Kora8Sim& sim, QString* error) const {
         sim.diagnostics().set_value(setting->first, setting->second);
     }
     const auto read_file = [error](const QString& path, QByteArray* out) {
-        QFile file(path);
-        if (!file.open(QIODevice::ReadOnly)) {
-            if (error)
-                *error = QStringLiteral("%1: %2").arg(path, file.errorString());
-            return false;
-        }
-        *out = file.readAll();
-        return true;
+        constexpr qint64 largest_input = 64 * 1024 * 1024;
+        const std::optional<QByteArray> bytes = read_regular_file(path, largest_input, error);
+        if (bytes)
+            *out = *bytes;
+        return bytes.has_value();
     };
     if (!load.isEmpty()) {
         QByteArray image;

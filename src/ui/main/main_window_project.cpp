@@ -6,6 +6,7 @@
 #include "link/module_link.h"
 #include "sound/flash_image.h"
 #include "text/texts_trace.h"
+#include "text/texts_safety.h"
 #include "ui/main/qt_frontend.h"
 #include "ui/main/sound_page.h"
 #include "ui/main/sound_player.h"
@@ -124,7 +125,13 @@ void MainWindow::mnu_datei_speichernunter_Click() {
 void MainWindow::write_settings_file() {
     settings_.projektdatei = project_.projektdatei;
     settings_.sprache = texte_.sprache();
-    write_settings(settings_, settings_write_path(options_.program_folder));
+    QString reason;
+    if (!write_settings(settings_, settings_write_path(options_.program_folder), &reason)) {
+        frontend_->message(texte_(texts_safety::file_not_written_title),
+                           texte_(texts_safety::settings_not_written) + QStringLiteral("\r\n\r\n") +
+                               reason,
+                           MsgIcon::Exclamation, MsgButtons::Ok);
+    }
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {

@@ -69,7 +69,7 @@ FrmDiagnose::~FrmDiagnose() {
 
 void FrmDiagnose::Timer1_Timer() {
     // Polls never overlap, and never mix into a transfer of the main window.
-    if (in_tick_ || unloaded_ || ctx_.link.busy().is_busy())
+    if (in_tick_ || unloaded_ || !ctx_.link.busy().exchange_allowed())
         return;
     in_tick_ = true;
     QPointer<FrmDiagnose> self(this);
@@ -92,7 +92,7 @@ bool FrmDiagnose::poll() {
     if (!link.Comm1.is_open())
         link.open_module_port();
     if (!link.Comm1.is_open()) {
-        fail(link_messages::port_not_open(link.texte()));
+        fail(link.port_not_open_message());
         return false;
     }
 

@@ -41,7 +41,7 @@ FrmUsbtest::~FrmUsbtest() {
 
 bool FrmUsbtest::begin(bool cyclic) {
     // One exchange at a time, and none in the middle of a transfer of the main window.
-    if (exchange_laeuft_ || link_.busy().is_busy())
+    if (exchange_laeuft_ || !link_.busy().exchange_allowed())
         return false;
     exchange_laeuft_ = true;
     cyclic_ = cyclic;
@@ -49,7 +49,9 @@ bool FrmUsbtest::begin(bool cyclic) {
         main_window_hold_ = std::make_unique<InputHold>(parentWidget()->window());
     setCursor(Qt::WaitCursor);
     if (!link_.open_module_port()) {
-        error(port_not_open);
+        const QString reason = link_.port_open_failure_reason();
+        error(reason.isEmpty() ? port_not_open
+                               : port_not_open + QStringLiteral("\r\n\r\n") + reason);
         return false;
     }
     return true;
