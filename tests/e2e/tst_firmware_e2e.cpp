@@ -30,29 +30,6 @@ CliRun run_cli(const QTemporaryDir& dir, const QStringList& args) {
     return run_cli_program(bin_dir + QStringLiteral("/tonlotse-cli"), settings, args);
 }
 
-// The kora8-sim program with a frame log and a flash dump in `dir`.
-class LoggingSim {
-public:
-    LoggingSim(const QTemporaryDir& dir, const QStringList& extra)
-        : log_(dir.filePath(QStringLiteral("frames.log"))),
-          dump_(dir.filePath(QStringLiteral("flash.bin"))),
-          sim_(bin_dir + QStringLiteral("/kora8-sim"),
-               QStringList{QStringLiteral("--log"), log_, QStringLiteral("--dump"), dump_} +
-                   extra) {}
-
-    QString device() const { return sim_.device(); }
-    // Ends the program, which dumps its flash.
-    void stop() { sim_.stop(); }
-    QStringList frames() const {
-        return QString::fromLatin1(read_bytes(log_)).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-    }
-    QByteArray flash() const { return read_bytes(dump_); }
-
-private:
-    QString log_, dump_;
-    SimProcess sim_;
-};
-
 } // namespace
 
 class FirmwareE2eTest : public QObject {
