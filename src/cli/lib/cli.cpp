@@ -16,7 +16,8 @@ const char* const usage_text =
     "  config PROJECT.skp --port DEV\n"
     "  firmware FILE --port DEV [--yes]\n"
     "  decode FILE OUT\n"
-    "  search\n";
+    "  search\n"
+    "  convert IN OUT.wav [--rate 22050|11025] [--normalize peak|off|LUFS] [--trim]\n";
 
 int usage() {
     QTextStream(stderr) << usage_text;
@@ -29,9 +30,10 @@ struct Command {
 };
 
 const Command commands[] = {
-    {"new", cmd_new},       {"save", cmd_save},         {"check", cmd_check},
-    {"image", cmd_image},   {"search", cmd_search},     {"upload", cmd_upload},
-    {"config", cmd_config}, {"firmware", cmd_firmware}, {"decode", cmd_decode},
+    {"new", cmd_new},         {"save", cmd_save},         {"check", cmd_check},
+    {"image", cmd_image},     {"search", cmd_search},     {"upload", cmd_upload},
+    {"config", cmd_config},   {"firmware", cmd_firmware}, {"decode", cmd_decode},
+    {"convert", cmd_convert},
 };
 
 } // namespace
