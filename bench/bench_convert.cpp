@@ -12,6 +12,7 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <cstdio>
+#include <functional>
 #include <sys/resource.h>
 
 namespace {
@@ -26,11 +27,23 @@ double cpu_ms(int who) {
 struct Best {
     double cpu = 1e9;
     double wall = 1e9;
-    void take(double c, double w) {
-        cpu = std::min(cpu, c);
-        wall = std::min(wall, w);
-    }
+    bool ok = true;
 };
+
+// Best of three runs of `run`; `who` is whose processor time counts (the process or its
+// children).
+Best best_of_three(int who, const std::function<bool()>& run) {
+    Best best;
+    for (int i = 0; i < 3; ++i) {
+        QElapsedTimer t;
+        t.start();
+        const double c0 = cpu_ms(who);
+        best.ok = run() && best.ok;
+        best.cpu = std::min(best.cpu, cpu_ms(who) - c0);
+        best.wall = std::min(best.wall, t.nsecsElapsed() / 1e6);
+    }
+    return best;
+}
 
 } // namespace
 
@@ -49,17 +62,13 @@ int main(int argc, char** argv) {
         return 1;
     }
 
-    Best ours;
-    for (int run = 0; run < 3; ++run) {
-        QElapsedTimer t;
-        t.start();
-        const double c0 = cpu_ms(RUSAGE_SELF);
-        const ConvertResult r = convert_file(in, dir.filePath(QStringLiteral("ours.wav")), {});
-        ours.take(cpu_ms(RUSAGE_SELF) - c0, t.nsecsElapsed() / 1e6);
-        if (r.fault != ConvertFault::None) {
-            std::fprintf(stderr, "conversion failed\n");
-            return 1;
-        }
+    const Best ours = best_of_three(RUSAGE_SELF, [&] {
+        return convert_file(in, dir.filePath(QStringLiteral("ours.wav")), {}).fault ==
+               ConvertFault::None;
+    });
+    if (!ours.ok) {
+        std::fprintf(stderr, "conversion failed\n");
+        return 1;
     }
     std::printf("tonlotse convert (peak normalise, TPDF dither): cpu %7.1f ms, wall %7.1f ms\n",
                 ours.cpu, ours.wall);
@@ -69,18 +78,13 @@ int main(int argc, char** argv) {
         std::printf("sox: not installed\n");
         return 0;
     }
-    Best theirs;
-    for (int run = 0; run < 3; ++run) {
-        QElapsedTimer t;
-        t.start();
-        const double c0 = cpu_ms(RUSAGE_CHILDREN);
+    const Best theirs = best_of_three(RUSAGE_CHILDREN, [&] {
         QProcess p;
         p.start(sox, {in, QStringLiteral("-r"), QStringLiteral("22050"), QStringLiteral("-c"),
                       QStringLiteral("1"), QStringLiteral("-b"), QStringLiteral("8"),
                       dir.filePath(QStringLiteral("sox.wav"))});
-        p.waitForFinished(-1);
-        theirs.take(cpu_ms(RUSAGE_CHILDREN) - c0, t.nsecsElapsed() / 1e6);
-    }
+        return p.waitForFinished(-1) && p.exitCode() == 0;
+    });
     std::printf("sox IN -r 22050 -c 1 -b 8 OUT:                   cpu %7.1f ms, wall %7.1f ms\n",
                 theirs.cpu, theirs.wall);
     std::printf("ratio tonlotse / sox: cpu %.2f, wall %.2f\n", ours.cpu / theirs.cpu,

@@ -7,6 +7,7 @@ packages=(
     qt6-base-dev qt6-serialport-dev qt6-multimedia-dev libgl1-mesa-dev
     clang libclang-rt-14-dev clang-format pkg-config
     libsndfile1-dev libsoxr-dev libebur128-dev qt6-translations-l10n
+    sox # only the yardstick of bench_convert
 )
 
 missing=()

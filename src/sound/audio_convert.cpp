@@ -497,6 +497,13 @@ ConvertResult convert_file(const QString& in_path, const QString& out_path,
     return result;
 }
 
+QString grouped_digits(qint64 n, QChar group) {
+    QString s = QString::number(n);
+    for (qsizetype at = s.size() - 3; at > (n < 0 ? 1 : 0); at -= 3)
+        s.insert(at, group);
+    return s;
+}
+
 QString describe_source(const TextTable& texte, const SourceInfo& info, QChar group) {
     QStringList parts;
     if (!info.format.isEmpty() && info.format != QLatin1String("WAV"))
@@ -507,10 +514,7 @@ QString describe_source(const TextTable& texte, const SourceInfo& info, QChar gr
         parts << texte(conv_stereo);
     else
         parts << texte(conv_channels).arg(info.channels);
-    QString rate = QString::number(info.sample_rate);
-    for (qsizetype at = rate.size() - 3; at > 0; at -= 3)
-        rate.insert(at, group);
-    parts << rate + QStringLiteral(" Hz");
+    parts << grouped_digits(info.sample_rate, group) + QStringLiteral(" Hz");
     if (info.is_float)
         parts << texte(conv_float);
     else if (info.bits > 0)

@@ -113,6 +113,9 @@ QByteArray wav_file_bytes(const QByteArray& samples, int rate);
 ConvertResult convert_file(const QString& in_path, const QString& out_path,
                            const ConvertOptions& options, const ConvertProgress& progress = {});
 
+// `n` with `group` between each three digits: "44,100".
+QString grouped_digits(qint64 n, QChar group);
+
 // "stereo, 44,100 Hz, 16 bit" in the table's language; `group` separates thousands.
 QString describe_source(const TextTable& texte, const SourceInfo& info, QChar group);
 

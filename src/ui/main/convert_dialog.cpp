@@ -39,17 +39,6 @@ void run_in_worker(const std::function<void()>& work, const std::function<void()
     tick();
 }
 
-namespace {
-
-QString grouped(int n, QChar group) {
-    QString s = QString::number(n);
-    for (qsizetype at = s.size() - 3; at > 0; at -= 3)
-        s.insert(at, group);
-    return s;
-}
-
-} // namespace
-
 ConvertDialog::ConvertDialog(const TextTable& texte, const QString& path, QChar decimal_separator,
                              QChar group_separator, QWidget* parent)
     : QDialog(parent), texte_(texte), path_(path), decimal_(decimal_separator),
@@ -68,7 +57,7 @@ ConvertDialog::ConvertDialog(const TextTable& texte, const QString& path, QChar 
     cmb_rate_ = new QComboBox(this);
     cmb_rate_->setObjectName(QStringLiteral("cmb_rate"));
     for (int rate : {22050, 11025})
-        cmb_rate_->addItem(grouped(rate, group_) + QStringLiteral(" Hz"), rate);
+        cmb_rate_->addItem(grouped_digits(rate, group_) + QStringLiteral(" Hz"), rate);
     form->addRow(texte(conv_rate_label), cmb_rate_);
     layout->addLayout(form);
 
