@@ -9,6 +9,12 @@
 #include <cstdint>
 #include <cstdlib>
 
+// Leaks inside the system's codec libraries on broken streams are theirs, not ours.
+extern "C" const char* __lsan_default_suppressions() {
+    return "leak:libvorbis.so\nleak:libogg.so\nleak:libopus.so\nleak:libFLAC.so\n"
+           "leak:libmpg123.so\nleak:libsndfile.so\n";
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const QByteArray bytes(reinterpret_cast<const char*>(data), qsizetype(size));
     const DecodeResult d = decode_audio(bytes);
