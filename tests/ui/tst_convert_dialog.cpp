@@ -7,6 +7,7 @@
 #include "sound/wav_header.h"
 #include "text/texts_convert.h"
 #include "ui/main/convert_dialog.h"
+#include "ui/main/sound_row.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -16,6 +17,7 @@
 #include <QMimeData>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QSignalSpy>
 #include <QTabBar>
 #include <QTimer>
 #include <QToolButton>
@@ -194,6 +196,16 @@ private slots:
         QCOMPARE(p.slot(1).filename, a);
         QCOMPARE(p.slot(2).filename, b);
         QVERIFY(rig.dialogs.messages.isEmpty());
+
+        // A project dropped on a row is not the row's: the window's own drop gets it.
+        auto* row = rig.find<SoundRow>("pic_sound(2)");
+        QSignalSpy dropped(row, &SoundRow::files_dropped);
+        QMimeData mime;
+        mime.setUrls({QUrl::fromLocalFile(rig.dir.filePath("other.skp"))});
+        QDropEvent drop(QPointF(5, 5), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(row, &drop);
+        QCOMPARE(dropped.count(), 0);
+        QCOMPARE(p.slot(3).filename, QString());
     }
 };
 

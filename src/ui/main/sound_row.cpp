@@ -24,11 +24,13 @@ void keep_room(QWidget* w) {
     w->setSizePolicy(policy);
 }
 
+// The recordings among dropped files; projects (.skp) are left to the window's own drop.
 QStringList local_files(const QMimeData* mime) {
     QStringList paths;
     if (mime && mime->hasUrls()) {
         for (const QUrl& url : mime->urls()) {
-            if (url.isLocalFile())
+            if (url.isLocalFile() &&
+                !url.path().endsWith(QLatin1String(".skp"), Qt::CaseInsensitive))
                 paths << url.toLocalFile();
         }
     }
