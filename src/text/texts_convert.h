@@ -64,9 +64,15 @@ inline constexpr Trilingual conv_question{
     "Convertir une copie dans le dossier du projet ?"};
 inline constexpr Trilingual conv_rate_label{
     "Abtastrate:", "Sample rate:", "Fréquence d'échantillonnage :"};
-inline constexpr Trilingual conv_normalize{"Normalisieren (Spitze auf −1 dBFS)",
-                                           "Normalise (peak to −1 dBFS)",
-                                           "Normaliser (crête à −1 dBFS)"};
+inline constexpr Trilingual conv_normalize{"Normalisieren:", "Normalise:", "Normaliser :"};
+inline constexpr Trilingual conv_normalize_peak{"Spitze auf −1 dBFS", "peak to −1 dBFS",
+                                                "crête à −1 dBFS"};
+// The loudness target of the window; the CLI takes any.
+inline constexpr Trilingual conv_normalize_loudness{
+    "Lautheit −16 LUFS (alle Sounds gleich laut)", "loudness −16 LUFS (all sounds equally loud)",
+    "sonie −16 LUFS (tous les sons au même volume)"};
+inline constexpr Trilingual conv_normalize_off{"nicht normalisieren", "do not normalise",
+                                               "ne pas normaliser"};
 inline constexpr Trilingual conv_trim{"Stille am Anfang und Ende entfernen",
                                       "Trim silence at the start and end",
                                       "Supprimer le silence au début et à la fin"};

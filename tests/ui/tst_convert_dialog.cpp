@@ -115,6 +115,13 @@ private slots:
         QTest::mouseClick(dialog.findChild<QPushButton*>("cmd_play"), Qt::LeftButton);
         QCOMPARE(played, QStringLiteral("11025"));
         QCOMPARE(dialog.options().normalize, Normalize::Peak); // on unless the user says no
+        auto* normalize = dialog.findChild<QComboBox*>("cmb_normalize");
+        normalize->setFocus();
+        QTest::keyClick(normalize, Qt::Key_Down);
+        QCOMPARE(dialog.options().normalize, Normalize::Loudness);
+        QCOMPARE(dialog.options().loudness_target, -16.0);
+        QTest::keyClick(normalize, Qt::Key_Down);
+        QCOMPARE(dialog.options().normalize, Normalize::Off);
     }
 
     // Reading a long file leaves the window handling its events, with progress; No stops the

@@ -59,12 +59,15 @@ ConvertDialog::ConvertDialog(const TextTable& texte, const QString& path, QChar 
     for (int rate : {22050, 11025})
         cmb_rate_->addItem(grouped_digits(rate, group_) + QStringLiteral(" Hz"), rate);
     form->addRow(texte(conv_rate_label), cmb_rate_);
-    layout->addLayout(form);
 
-    chk_normalize_ = new QCheckBox(texte(conv_normalize), this);
-    chk_normalize_->setObjectName(QStringLiteral("chk_normalize"));
-    chk_normalize_->setChecked(true); // 8 bits need the full range
-    layout->addWidget(chk_normalize_);
+    cmb_normalize_ = new QComboBox(this);
+    cmb_normalize_->setObjectName(QStringLiteral("cmb_normalize"));
+    // Peak first: 8 bits need the full range.
+    cmb_normalize_->addItem(texte(conv_normalize_peak), int(Normalize::Peak));
+    cmb_normalize_->addItem(texte(conv_normalize_loudness), int(Normalize::Loudness));
+    cmb_normalize_->addItem(texte(conv_normalize_off), int(Normalize::Off));
+    form->addRow(texte(conv_normalize), cmb_normalize_);
+    layout->addLayout(form);
     chk_trim_ = new QCheckBox(texte(conv_trim), this);
     chk_trim_->setObjectName(QStringLiteral("chk_trim"));
     layout->addWidget(chk_trim_);
@@ -113,7 +116,7 @@ void ConvertDialog::set_working(bool working, const QString& caption) {
     bar_progress_->setValue(0);
     const bool ready =
         !working && decoded_.fault == ConvertFault::None && !decoded_.audio.mono.empty();
-    for (QWidget* w : {static_cast<QWidget*>(cmb_rate_), static_cast<QWidget*>(chk_normalize_),
+    for (QWidget* w : {static_cast<QWidget*>(cmb_rate_), static_cast<QWidget*>(cmb_normalize_),
                        static_cast<QWidget*>(chk_trim_), static_cast<QWidget*>(cmd_play_),
                        static_cast<QWidget*>(cmd_convert_)})
         w->setEnabled(ready);
@@ -147,7 +150,8 @@ bool ConvertDialog::decode() {
 ConvertOptions ConvertDialog::options() const {
     ConvertOptions o;
     o.rate = cmb_rate_->currentData().toInt();
-    o.normalize = chk_normalize_->isChecked() ? Normalize::Peak : Normalize::Off;
+    o.normalize = Normalize(cmb_normalize_->currentData().toInt());
+    o.loudness_target = window_loudness_target;
     o.trim = chk_trim_->isChecked();
     return o;
 }
@@ -249,8 +253,10 @@ QString offer_conversion(const ConvertOffer& offer, const QString& path) {
             MsgIcon::Critical, MsgButtons::Ok);
         return path;
     }
-    if (result.antiphase_fallback)
-        offer.frontend.message(title, offer.texte(conv_antiphase_note), MsgIcon::Information,
-                               MsgButtons::Ok);
+    for (const auto& [happened, note] : {std::pair{result.antiphase_fallback, conv_antiphase_note},
+                                         std::pair{result.loudness_limited, conv_limited_note}}) {
+        if (happened)
+            offer.frontend.message(title, offer.texte(note), MsgIcon::Information, MsgButtons::Ok);
+    }
     return copy;
 }

@@ -10,6 +10,9 @@
 #include <memory>
 
 class Frontend;
+
+// The loudness the window's "loudness" choice aims at: all sounds of a project equally loud.
+inline constexpr double window_loudness_target = -16.0;
 class QCheckBox;
 class QComboBox;
 class QLabel;
@@ -64,7 +67,7 @@ private:
 
     QLabel* lab_problem_ = nullptr;
     QComboBox* cmb_rate_ = nullptr;
-    QCheckBox* chk_normalize_ = nullptr;
+    QComboBox* cmb_normalize_ = nullptr;
     QCheckBox* chk_trim_ = nullptr;
     QLabel* lab_result_ = nullptr;
     QLabel* lab_progress_ = nullptr;
