@@ -1,9 +1,11 @@
 // The demo project of scripts/run.sh, and a picture of the main window without a screen.
 //   tonlotse-demo project DIR                  writes DIR/demo.skp and its recordings
 //   tonlotse-demo screenshot OUT.png [LANGUAGE 0..2] [PAGE 1..5]
+//   tonlotse-demo convert-dialog OUT.png [LANGUAGE 0..2]   the offer to convert a recording
 // The screenshot needs QT_QPA_PLATFORM=offscreen (or a display).
 
 #include "ui/main/config_editor.h"
+#include "ui/main/convert_dialog.h"
 #include "ui/main/dialog_provider.h"
 #include "ui/main/main_window.h"
 #include "ui/windows/frm_diagnose.h"
@@ -17,6 +19,8 @@
 #include <QTemporaryDir>
 #include <QtEndian>
 #include <cmath>
+#include <sndfile.h>
+#include <vector>
 
 namespace {
 
@@ -75,17 +79,50 @@ void fill_demo(Project& project, const QString& folder) {
     project.slot(10).ausgang = 0x05;
 }
 
+// The offer to convert a 2.5 s stereo recording at 44,100 Hz, 16 bit, as the window shows it.
+int convert_dialog_picture(const QString& out, int language) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("horn-from-phone.wav"));
+    SF_INFO info{};
+    info.samplerate = 44100;
+    info.channels = 2;
+    info.format = SF_FORMAT_WAV | SF_FORMAT_PCM_16;
+    std::vector<float> x(size_t(2.5 * 44100) * 2);
+    for (size_t i = 0; i < x.size(); ++i)
+        x[i] = float(0.4 * std::sin(2 * M_PI * 440 * double(i / 2) / 44100));
+    SNDFILE* sf = sf_open(path.toLocal8Bit().constData(), SFM_WRITE, &info);
+    if (!sf)
+        return 1;
+    sf_writef_float(sf, x.data(), sf_count_t(x.size() / 2));
+    sf_close(sf);
+
+    TextTable texte;
+    texte.apply_language(language);
+    const QLocale locale(language == 1 ? QLocale::English
+                                       : (language == 2 ? QLocale::French : QLocale::German));
+    ConvertDialog dialog(texte, path, locale.decimalPoint().at(0), locale.groupSeparator().at(0));
+    dialog.show();
+    if (!dialog.decode())
+        return 1;
+    QApplication::processEvents();
+    return dialog.grab().save(out) ? 0 : 1;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
     const QStringList args = app.arguments();
     const QString command = args.value(1);
-    if (args.size() < 3 || (command != "project" && command != "screenshot")) {
-        qWarning("usage: tonlotse-demo project DIR | screenshot OUT.png [LANGUAGE] [PAGE]");
+    if (args.size() < 3 ||
+        (command != "project" && command != "screenshot" && command != "convert-dialog")) {
+        qWarning("usage: tonlotse-demo project DIR | screenshot OUT.png [LANGUAGE] [PAGE] | "
+                 "convert-dialog OUT.png [LANGUAGE]");
         return 64;
     }
     const int language = args.value(3, QStringLiteral("0")).toInt();
+    if (command == "convert-dialog")
+        return convert_dialog_picture(args[2], language);
     const int page = qBound(1, args.value(4, QStringLiteral("1")).toInt(), 5);
 
     QTemporaryDir program;

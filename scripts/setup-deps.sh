@@ -8,6 +8,7 @@ packages=(
     clang libclang-rt-14-dev clang-format pkg-config
     libsndfile1-dev libsoxr-dev libebur128-dev qt6-translations-l10n
     desktop-file-utils appstream man-db dpkg-dev
+    sox # only the yardstick of bench_convert
 )
 
 missing=()

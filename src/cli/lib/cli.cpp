@@ -18,6 +18,7 @@ const char* const usage_text =
     "  firmware FILE --port DEV [--yes]\n"
     "  decode FILE OUT\n"
     "  search\n"
+    "  convert IN OUT.wav [--rate 22050|11025] [--normalize peak|off|LUFS] [--trim]\n"
     "  render PROJECT.skp OUT.wav --throttle \"SECONDS:POSITION,...\"\n"
     "  read-config --port DEV OUT.skp\n"
     "  backup --port DEV OUTDIR\n"
@@ -41,10 +42,11 @@ struct Command {
 };
 
 const Command commands[] = {
-    {"new", cmd_new},       {"save", cmd_save},         {"check", cmd_check},
-    {"image", cmd_image},   {"search", cmd_search},     {"upload", cmd_upload},
-    {"config", cmd_config}, {"firmware", cmd_firmware}, {"decode", cmd_decode},
-    {"render", cmd_render}, {"read-config", cmd_read_config}, {"backup", cmd_backup},
+    {"new", cmd_new},         {"save", cmd_save},         {"check", cmd_check},
+    {"image", cmd_image},     {"search", cmd_search},     {"upload", cmd_upload},
+    {"config", cmd_config},   {"firmware", cmd_firmware}, {"decode", cmd_decode},
+    {"convert", cmd_convert}, {"render", cmd_render},     {"read-config", cmd_read_config},
+    {"backup", cmd_backup},
 };
 
 } // namespace

@@ -196,6 +196,7 @@ void MainWindow::connect_actions() {
         connect(row, &SoundRow::filename_edited, this, &MainWindow::row_filename_edited);
         connect(row, &SoundRow::mode_toggled, this, &MainWindow::row_mode);
         connect(row, &SoundRow::output_toggled, this, &MainWindow::row_output);
+        connect(row, &SoundRow::files_dropped, this, &MainWindow::row_files_dropped);
     }
 }
 

@@ -126,6 +126,9 @@ private:
 
     // Slot rows
     void row_open(int r);
+    void row_files_dropped(int r, const QStringList& paths);
+    // Puts `path` (or the converted copy the user accepts) into row r's slot.
+    bool row_take_file(int r, const QString& path);
     void row_delete(int r);
     void row_play(int r);
     void row_filename_changed(int r, const QString& text);

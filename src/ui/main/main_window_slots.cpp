@@ -3,6 +3,7 @@
 #include "ui/main/main_window.h"
 
 #include "core/path_helpers.h"
+#include "ui/main/convert_dialog.h"
 #include "ui/main/qt_frontend.h"
 #include "ui/main/sound_page.h"
 #include "ui/main/sound_player.h"
@@ -34,15 +35,40 @@ void MainWindow::row_open(int r) {
     const QString chosen = frontend_->choose_open_file(request);
     if (chosen.isEmpty())
         return;
-    const int slot = sound_page_->rows().slot[r];
-    project_.slot(slot).filename = QFileInfo(chosen).absoluteFilePath();
     const QString folder = QFileInfo(chosen).absolutePath();
     settings_.pfad_sound = folder;
     dialog_state_.current_folder = folder;
+    row_take_file(r, chosen);
+}
+
+// Several files fill the row they were dropped on and the rows below it.
+void MainWindow::row_files_dropped(int r, const QStringList& paths) {
+    for (const QString& path : paths) {
+        if (r >= PageRows::row_count || !row_take_file(r, path))
+            break;
+        ++r;
+    }
+}
+
+bool MainWindow::row_take_file(int r, const QString& path) {
+    const int slot = sound_page_->rows().slot[r];
+    if (slot == 0 || busy_.is_busy())
+        return false;
+    const QLocale locale;
+    const QString group = locale.groupSeparator();
+    const ConvertOffer offer{texte_,
+                             *frontend_,
+                             project_.projektordner,
+                             decimal_separator(),
+                             group.isEmpty() ? QLatin1Char(' ') : group.at(0),
+                             [this](const QString& wav) { player_->play_and_wait(wav); },
+                             this};
+    project_.slot(slot).filename = QFileInfo(offer_conversion(offer, path)).absoluteFilePath();
     analyse_sounds();
     ts_1_Click();
     mark_sounddaten_changed();
     project_.projekt_changed = true;
+    return true;
 }
 
 void MainWindow::row_delete(int r) {

@@ -2,9 +2,11 @@
 
 #include <QButtonGroup>
 #include <QCheckBox>
+#include <QDropEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMimeData>
 #include <QRadioButton>
 #include <QStyle>
 #include <QToolButton>
@@ -22,6 +24,19 @@ void keep_room(QWidget* w) {
     w->setSizePolicy(policy);
 }
 
+// The recordings among dropped files; projects (.skp) are left to the window's own drop.
+QStringList local_files(const QMimeData* mime) {
+    QStringList paths;
+    if (mime && mime->hasUrls()) {
+        for (const QUrl& url : mime->urls()) {
+            if (url.isLocalFile() &&
+                !url.path().endsWith(QLatin1String(".skp"), Qt::CaseInsensitive))
+                paths << url.toLocalFile();
+        }
+    }
+    return paths;
+}
+
 constexpr int indicator_column = 18;
 constexpr int gap = 8;
 constexpr int rate_width = 44;
@@ -33,6 +48,7 @@ constexpr int value_gap = 4;
 
 SoundRow::SoundRow(int row, QWidget* parent) : QWidget(parent), row_(row) {
     setObjectName(indexed("pic_sound", row));
+    setAcceptDrops(true);
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
@@ -109,6 +125,24 @@ SoundRow::SoundRow(int row, QWidget* parent) : QWidget(parent), row_(row) {
         if (on)
             emit mode_toggled(row_, id);
     });
+}
+
+void SoundRow::dragEnterEvent(QDragEnterEvent* event) {
+    if (!local_files(event->mimeData()).isEmpty())
+        event->acceptProposedAction();
+}
+
+void SoundRow::dragMoveEvent(QDragMoveEvent* event) {
+    if (!local_files(event->mimeData()).isEmpty())
+        event->acceptProposedAction();
+}
+
+void SoundRow::dropEvent(QDropEvent* event) {
+    const QStringList paths = local_files(event->mimeData());
+    if (paths.isEmpty())
+        return;
+    event->acceptProposedAction();
+    emit files_dropped(row_, paths);
 }
 
 int SoundRow::heading_part_width() {

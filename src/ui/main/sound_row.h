@@ -4,6 +4,9 @@
 #include <array>
 
 class QButtonGroup;
+class QDragEnterEvent;
+class QDragMoveEvent;
+class QDropEvent;
 class QCheckBox;
 class QLabel;
 class QLineEdit;
@@ -45,6 +48,14 @@ signals:
     void filename_edited(int row);
     void mode_toggled(int row, int mode);              // mode 0..3 chosen
     void output_toggled(int row, int output, bool on); // output 0..6
+    // Local files dragged from a file manager and dropped on the row.
+    void files_dropped(int row, const QStringList& paths);
+
+protected:
+    // A drop of files is the row's, so the window's own drop (projects) never sees it.
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 
 private:
     int row_;

@@ -1,0 +1,90 @@
+#include "cli/lib/cli.h"
+#include "cli/lib/cli_context.h"
+
+#include "sound/audio_convert.h"
+#include "text/texts_convert.h"
+
+#include <QTextStream>
+
+#include <cmath>
+
+namespace {
+
+int convert_usage() {
+    QTextStream(stderr) << "usage: tonlotse-cli convert IN OUT.wav [--rate 22050|11025] "
+                           "[--normalize peak|off|LUFS] [--trim]\n";
+    return ExitUsage;
+}
+
+// "peak", "off" or a negative loudness target such as "-16".
+bool parse_normalize(const QString& word, ConvertOptions& options) {
+    if (word == QStringLiteral("peak")) {
+        options.normalize = Normalize::Peak;
+        return true;
+    }
+    if (word == QStringLiteral("off")) {
+        options.normalize = Normalize::Off;
+        return true;
+    }
+    bool number = false;
+    const double lufs = word.toDouble(&number);
+    if (!number || !std::isfinite(lufs) || lufs >= 0 || lufs < -70)
+        return false;
+    options.normalize = Normalize::Loudness;
+    options.loudness_target = lufs;
+    return true;
+}
+
+QString decibels(double value) {
+    return std::isfinite(value) ? QString::number(value, 'f', 1) : QStringLiteral("-inf");
+}
+
+} // namespace
+
+int cmd_convert(CliContext& ctx, const QStringList& args) {
+    ConvertOptions options;
+    QStringList files;
+    for (qsizetype i = 0; i < args.size(); ++i) {
+        const QString& word = args[i];
+        const bool has_value = i + 1 < args.size();
+        if (word == QStringLiteral("--trim")) {
+            options.trim = true;
+        } else if (word == QStringLiteral("--rate") && has_value) {
+            const QString rate = args[++i];
+            if (rate != QStringLiteral("22050") && rate != QStringLiteral("11025"))
+                return convert_usage();
+            options.rate = rate.toInt();
+        } else if (word == QStringLiteral("--normalize") && has_value) {
+            if (!parse_normalize(args[++i], options))
+                return convert_usage();
+        } else if (word.startsWith(QStringLiteral("--"))) {
+            return convert_usage();
+        } else {
+            files << word;
+        }
+    }
+    if (files.size() != 2)
+        return convert_usage();
+    if (!cli_load_settings(ctx))
+        return ExitUsage;
+
+    const ConvertResult result = convert_file(files[0], files[1], options);
+    const QString title = ctx.texte(conv_error_title);
+    if (result.fault != ConvertFault::None) {
+        ctx.frontend.message(title,
+                             files[0] + QStringLiteral(": ") +
+                                 convert_fault_text(ctx.texte, result.fault, result.detail),
+                             MsgIcon::Critical, MsgButtons::Ok);
+        return ExitRefused;
+    }
+    if (result.antiphase_fallback)
+        ctx.frontend.message(title, ctx.texte(conv_antiphase_note), MsgIcon::Information,
+                             MsgButtons::Ok);
+    if (result.loudness_limited)
+        ctx.frontend.message(title, ctx.texte(conv_limited_note), MsgIcon::Information,
+                             MsgButtons::Ok);
+    QTextStream(stdout) << "duration " << QString::number(result.duration(), 'f', 3) << " s, rate "
+                        << result.rate << " Hz, peak " << decibels(result.peak_dbfs)
+                        << " dBFS, loudness " << decibels(result.loudness_lufs) << " LUFS\n";
+    return ExitOk;
+}
