@@ -1,7 +1,10 @@
 // The demo project of scripts/run.sh, and a picture of the main window without a screen.
 //   tonlotse-demo project DIR                  writes DIR/demo.skp and its recordings
 //   tonlotse-demo screenshot OUT.png [LANGUAGE 0..2] [PAGE 1..5]
-// The screenshot needs QT_QPA_PLATFORM=offscreen (or a display).
+//   tonlotse-demo diagnose OUT.png [LANGUAGE 0..2]   the diagnostics window
+//   tonlotse-demo debugger OUT.png [LANGUAGE 0..2]   the debugger
+// The pictures need QT_QPA_PLATFORM=offscreen (or a display); QT_SCALE_FACTOR=2 gives them
+// at twice the size.
 
 #include "ui/main/config_editor.h"
 #include "ui/main/dialog_provider.h"
@@ -81,8 +84,10 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     const QStringList args = app.arguments();
     const QString command = args.value(1);
-    if (args.size() < 3 || (command != "project" && command != "screenshot")) {
-        qWarning("usage: tonlotse-demo project DIR | screenshot OUT.png [LANGUAGE] [PAGE]");
+    const QStringList commands = {"project", "screenshot", "diagnose", "debugger"};
+    if (args.size() < 3 || !commands.contains(command)) {
+        qWarning("usage: tonlotse-demo project DIR | screenshot OUT.png [LANGUAGE] [PAGE] | "
+                 "diagnose OUT.png [LANGUAGE] | debugger OUT.png [LANGUAGE]");
         return 64;
     }
     const int language = args.value(3, QStringLiteral("0")).toInt();
@@ -113,6 +118,21 @@ int main(int argc, char** argv) {
         fill_demo(window.project(), folder);
         window.analyse_sounds();
         return window.commands().write_project(folder + QStringLiteral("/demo.skp")) ? 0 : 1;
+    }
+    if (command == "diagnose" || command == "debugger") {
+        const bool diagnose = command == "diagnose";
+        if (diagnose)
+            window.hooks().open_diagnostics();
+        else
+            window.hooks().open_debugger();
+        QApplication::processEvents();
+        const QString name =
+            diagnose ? QStringLiteral("frm_diagnose") : QStringLiteral("frm_usbtest");
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            if (w->objectName() == name && w->isVisible())
+                return w->grab().save(args[2]) ? 0 : 1;
+        }
+        return 1;
     }
     fill_demo(window.project(), program.path());
     window.analyse_sounds();

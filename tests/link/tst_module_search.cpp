@@ -131,9 +131,9 @@ private Q_SLOTS:
         rig.link.norvatec = true;
         rig.texte.apply_language(TextTable::English);
         mnu_schnittstelle_suchen_Click(rig.link);
-        QCOMPARE(rig.frontend.statuses.last(),
-                 rig.texte[238] + " Tonbake 1 (V1.30 )" + rig.texte[239] + "1 (/dev/fake1)" +
-                     rig.texte[240]);
+        QCOMPARE(rig.frontend.statuses.last(), rig.texte[238] + " Tonbake 1 (V1.30 )" +
+                                                   rig.texte[239] + "1 (/dev/fake1)" +
+                                                   rig.texte[240]);
     }
 };
 

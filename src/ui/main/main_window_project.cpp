@@ -12,8 +12,11 @@
 #include <QCloseEvent>
 #include <QFileInfo>
 #include <QLabel>
+#include <QMenuBar>
 #include <QPushButton>
 #include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTabBar>
 #include <QTabWidget>
 
@@ -44,7 +47,7 @@ void MainWindow::start() {
     if (last.isEmpty() || !QFileInfo(last).isFile() || !commands_->read_project(last))
         commands_->new_project();
 
-    adjustSize();
+    fit_to_screen();
     if (const QScreen* screen = QGuiApplication::primaryScreen()) {
         const QRect area = screen->availableGeometry();
         const QSize size = frameGeometry().size();
@@ -62,6 +65,7 @@ void MainWindow::start() {
     if (link_->module_port == 0)
         mnu_schnittstelle_suchen_Click();
     project_.projekt_changed = false;
+    history_.reset();
 }
 
 void MainWindow::clear_slots() {
@@ -75,11 +79,22 @@ void MainWindow::clear_slots() {
 }
 
 void MainWindow::show_project_name() {
-    setWindowTitle(window_caption(project_));
+    // "[*]" after the file name: the platform shows its mark of unsaved changes there.
+    const QString caption = window_caption(project_);
+    const int dash =
+        project_.projektdatei.isEmpty() ? -1 : caption.lastIndexOf(QStringLiteral(" - "));
+    setWindowTitle(dash < 0 ? caption + QStringLiteral("[*]")
+                            : caption.left(dash) + QStringLiteral("[*]") + caption.mid(dash));
+    update_edit_state();
     sound_page_->set_projektordner(project_.projektordner);
 }
 
-void MainWindow::after_project_replaced(bool) {
+void MainWindow::after_project_replaced(bool opened) {
+    history_.reset();
+    if (opened) {
+        add_recent_project(settings_, project_.projektdatei);
+        fill_recent_menu();
+    }
     show_project_name();
     // The gauge and the rows then show the new project at once, also after a new one.
     analyse_sounds();
@@ -88,20 +103,25 @@ void MainWindow::after_project_replaced(bool) {
     emit project_replaced();
 }
 
+// The shortcuts reach these also while a transfer greys the menus.
 void MainWindow::mnu_datei_neu_Click() {
-    commands_->new_project();
+    if (!busy_.is_busy())
+        commands_->new_project();
 }
 
 void MainWindow::mnu_datei_oeffnen_Click() {
-    commands_->open_project();
+    if (!busy_.is_busy())
+        commands_->open_project();
 }
 
 void MainWindow::mnu_datei_speichern_Click() {
-    commands_->save();
+    if (!busy_.is_busy())
+        commands_->save();
 }
 
 void MainWindow::mnu_datei_speichernunter_Click() {
-    commands_->save_as();
+    if (!busy_.is_busy())
+        commands_->save_as();
 }
 
 void MainWindow::write_settings_file() {
@@ -128,4 +148,25 @@ void MainWindow::closeEvent(QCloseEvent* event) {
     if (hooks_.close_secondary_windows)
         hooks_.close_secondary_windows();
     event->accept();
+}
+
+void MainWindow::fit_to_screen() {
+    auto* scroller = static_cast<QScrollArea*>(centralWidget());
+    QWidget* content = scroller->widget();
+    content->adjustSize();
+    QSize want = content->sizeHint().expandedTo(content->minimumSizeHint());
+    want.rheight() += menuBar()->sizeHint().height();
+    const QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
+    if (screen) {
+        // Room for the title bar and the frame, which the window does not know before it is
+        // shown.
+        const QSize frame(16, 48);
+        const QSize room = screen->availableGeometry().size() - frame;
+        if (want.width() > room.width())
+            want.rheight() += scroller->horizontalScrollBar()->sizeHint().height();
+        if (want.height() > room.height())
+            want.rwidth() += scroller->verticalScrollBar()->sizeHint().width();
+        want = want.boundedTo(room);
+    }
+    resize(want);
 }

@@ -3,6 +3,7 @@
 #include "ui/main/main_window.h"
 
 #include "core/path_helpers.h"
+#include "text/texts_window.h"
 #include "ui/main/qt_frontend.h"
 #include "ui/main/sound_page.h"
 #include "ui/main/sound_player.h"
@@ -43,6 +44,7 @@ void MainWindow::row_open(int r) {
     ts_1_Click();
     mark_sounddaten_changed();
     project_.projekt_changed = true;
+    history_.commit();
 }
 
 void MainWindow::row_delete(int r) {
@@ -56,12 +58,17 @@ void MainWindow::row_delete(int r) {
     ts_1_Click();
     mark_sounddaten_changed();
     project_.projekt_changed = true;
+    history_.commit();
 }
 
 void MainWindow::row_play(int r) {
     const QString text = sound_page_->row(r)->filename->text();
     if (text.isEmpty())
         return;
+    if (!SoundPlayer::has_audio_device()) {
+        frontend_->set_status(texte_(txt_kein_audiogeraet));
+        return;
+    }
     busy_.enter_busy();
     player_->play_and_wait(row_path(text));
     busy_.leave_busy();
@@ -89,6 +96,7 @@ void MainWindow::row_filename_edited(int r) {
     ts_1_Click();
     mark_sounddaten_changed();
     project_.projekt_changed = true;
+    history_.commit();
 }
 
 void MainWindow::row_mode(int r, int mode) {
@@ -100,6 +108,7 @@ void MainWindow::row_mode(int r, int mode) {
         return;
     status_konfiguration_changed();
     project_.projekt_changed = true;
+    history_.commit();
 }
 
 void MainWindow::row_output(int r, int output, bool on) {
@@ -112,4 +121,5 @@ void MainWindow::row_output(int r, int output, bool on) {
         return;
     status_konfiguration_changed();
     project_.projekt_changed = true;
+    history_.commit();
 }
