@@ -88,7 +88,7 @@ private slots:
         int live = -1, last_speed = -1, axis = -1;
         for (int i = 0; i < scene.ops.size(); ++i) {
             const ChartOp& op = scene.ops[i];
-            if (op.kind == ChartOp::Line && op.color == QColor(255, 255, 0))
+            if (op.kind == ChartOp::Line && op.color == QColor(214, 96, 0))
                 live = i;
             if (op.kind == ChartOp::Line && op.color.blue() == 255 && op.color.red() == 0)
                 last_speed = i;

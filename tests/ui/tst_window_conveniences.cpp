@@ -25,7 +25,11 @@
 #include <QMenu>
 #include <QMessageBox>
 #include <QMimeData>
+#include <QPushButton>
 #include <QRadioButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QSignalSpy>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QToolButton>
@@ -90,7 +94,7 @@ bool drop_on(QWidget* window, const QStringList& paths) {
 }
 
 const Trilingual qt_yes{"&Ja", "&Yes", "&Oui"};
-const Trilingual qt_look_in{"Suchen in:", "Look in:", "Chercher dans :"};
+const Trilingual qt_look_in{"Suchen in:", "Look in:", "Voir dans :"};
 
 } // namespace
 
@@ -358,6 +362,44 @@ private slots:
         rig.click(rig.find<QToolButton>("cmd_open(0)"));
         rig.click(rig.find<QToolButton>("cmd_play(0)"));
         QCOMPARE(rig.find<QLabel>("lab_status")->text(), rig.window->texte()(txt_kein_audiogeraet));
+    }
+
+    // Screens in logical pixels: 1600 x 1000 at a scale factor of 1.5, and larger ones. The
+    // window fits; where it must, it scrolls, and the upload buttons can be reached.
+    void fits_small_screens_data() {
+        QTest::addColumn<int>("sprache");
+        QTest::addColumn<QSize>("screen");
+        QTest::newRow("1600x1000 at 1.5, Deutsch") << 0 << QSize(1067, 667);
+        QTest::newRow("1600x1000 at 1.5, Français") << 2 << QSize(1067, 667);
+        QTest::newRow("1280x720, English") << 1 << QSize(1280, 720);
+        QTest::newRow("1920x1080 at 1.5, Français") << 2 << QSize(1280, 720);
+        QTest::newRow("2560x1440, Deutsch") << 0 << QSize(2560, 1440);
+    }
+    void fits_small_screens() {
+        QFETCH(int, sprache);
+        QFETCH(QSize, screen);
+        Rig rig(sprache);
+        rig.window->fit_into(screen);
+        QApplication::processEvents();
+        const QSize frame = rig.window->frameGeometry().size() - rig.window->size();
+        QVERIFY(rig.window->width() + frame.width() <= screen.width());
+        QVERIFY(rig.window->height() + frame.height() <= screen.height());
+        auto* scroller = rig.find<QScrollArea>("scroll_main");
+        for (const char* name : {"cmd_konfiguration_uebertragen", "cmd_daten_uebertragen"}) {
+            auto* button = rig.find<QPushButton>(QLatin1String(name));
+            scroller->ensureWidgetVisible(button);
+            const QRect shown(button->mapTo(scroller->viewport(), QPoint()), button->size());
+            QVERIFY2(scroller->viewport()->rect().contains(shown), name);
+            // Reached by the mouse.
+            QSignalSpy clicked(button, &QPushButton::clicked);
+            rig.click(button);
+            QCOMPARE(clicked.size(), 1);
+        }
+        // A screen that holds the whole content shows it without scrolling.
+        if (screen.width() >= 2000) {
+            QVERIFY(!scroller->verticalScrollBar()->isVisible());
+            QVERIFY(!scroller->horizontalScrollBar()->isVisible());
+        }
     }
 
     void time_left_data() { add_languages(); }

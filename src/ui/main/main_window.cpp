@@ -29,13 +29,41 @@
 #include <QMenuBar>
 #include <QMimeData>
 #include <QPushButton>
+#include <QScreen>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QStackedWidget>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QToolButton>
 #include <QTranslator>
 #include <QVBoxLayout>
+
+namespace {
+
+// Asks for the room of its whole content, as the window did before it could scroll; only
+// on a screen too small for that does the window let it scroll.
+class ContentScrollArea : public QScrollArea {
+public:
+    using QScrollArea::QScrollArea;
+    QSize sizeHint() const override {
+        return with_frame(widget() ? widget()->sizeHint() : QSize());
+    }
+    QSize minimumSizeHint() const override {
+        return may_scroll_ || !widget() ? QScrollArea::minimumSizeHint()
+                                        : with_frame(widget()->minimumSizeHint());
+    }
+    void set_may_scroll(bool on) {
+        may_scroll_ = on;
+        updateGeometry();
+    }
+
+private:
+    QSize with_frame(QSize s) const { return s + QSize(2 * frameWidth(), 2 * frameWidth()); }
+    bool may_scroll_ = false;
+};
+
+} // namespace
 
 MainWindow::MainWindow(const MainWindowOptions& options, QWidget* parent)
     : QMainWindow(parent), options_(options), image_(std::make_unique<FlashImage>()) {
@@ -96,7 +124,7 @@ void MainWindow::build_ui() {
     menus_ = new MainMenus(menuBar(), this);
 
     // The window scrolls where a small screen cannot show all of it.
-    auto* scroller = new QScrollArea(this);
+    auto* scroller = new ContentScrollArea(this);
     scroller->setObjectName("scroll_main");
     scroller->setFrameShape(QFrame::NoFrame);
     scroller->setWidgetResizable(true);
@@ -468,4 +496,26 @@ void MainWindow::dropEvent(QDropEvent* event) {
     }
     event->acceptProposedAction();
     open_project_file(path);
+}
+
+void MainWindow::fit_to_screen() {
+    const QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
+    fit_into(screen ? screen->availableGeometry().size() : QSize(1 << 14, 1 << 14));
+}
+
+void MainWindow::fit_into(QSize available) {
+    auto* scroller = static_cast<ContentScrollArea*>(centralWidget());
+    QWidget* content = scroller->widget();
+    QSize want = content->sizeHint().expandedTo(content->minimumSizeHint());
+    want.rheight() += menuBar()->sizeHint().height();
+    // Room for the title bar and the frame, which the window does not know before it is
+    // shown.
+    const QSize room = available - QSize(16, 48);
+    const QSize least = content->minimumSizeHint() + QSize(0, menuBar()->sizeHint().height());
+    scroller->set_may_scroll(least.width() > room.width() || least.height() > room.height());
+    if (want.width() > room.width())
+        want.rheight() += scroller->horizontalScrollBar()->sizeHint().height();
+    if (want.height() > room.height())
+        want.rwidth() += scroller->verticalScrollBar()->sizeHint().width();
+    resize(want.boundedTo(room).expandedTo(minimumSizeHint()));
 }

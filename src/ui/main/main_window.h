@@ -97,6 +97,10 @@ public:
     // Opens `path` after the save question (recent projects, dropped files).
     void open_project_file(const QString& path);
 
+    // The size the content asks for, cut to a screen's free area of `available` logical
+    // pixels; on a screen too small for the content's least size the window scrolls.
+    void fit_into(QSize available);
+
     // The F11/F12 keys as the window handles them (tests press them through here too).
     void hidden_key(int key);
 
@@ -132,8 +136,7 @@ private:
     void update_edit_state();
     void fill_recent_menu();
     void retranslate_qt(int sprache);
-    // The size the content asks for, cut to the screen's free area; the rest scrolls.
-    void fit_to_screen();
+    void fit_to_screen(); // fit_into() the window's screen
     QChar decimal_separator() const;
     AnalysisContext analysis_context();
     void run_with_upload_image(const std::function<void(ProjectUploadImage&)>& transfer);

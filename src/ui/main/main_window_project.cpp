@@ -12,11 +12,8 @@
 #include <QCloseEvent>
 #include <QFileInfo>
 #include <QLabel>
-#include <QMenuBar>
 #include <QPushButton>
 #include <QScreen>
-#include <QScrollArea>
-#include <QScrollBar>
 #include <QTabBar>
 #include <QTabWidget>
 
@@ -148,25 +145,4 @@ void MainWindow::closeEvent(QCloseEvent* event) {
     if (hooks_.close_secondary_windows)
         hooks_.close_secondary_windows();
     event->accept();
-}
-
-void MainWindow::fit_to_screen() {
-    auto* scroller = static_cast<QScrollArea*>(centralWidget());
-    QWidget* content = scroller->widget();
-    content->adjustSize();
-    QSize want = content->sizeHint().expandedTo(content->minimumSizeHint());
-    want.rheight() += menuBar()->sizeHint().height();
-    const QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
-    if (screen) {
-        // Room for the title bar and the frame, which the window does not know before it is
-        // shown.
-        const QSize frame(16, 48);
-        const QSize room = screen->availableGeometry().size() - frame;
-        if (want.width() > room.width())
-            want.rheight() += scroller->horizontalScrollBar()->sizeHint().height();
-        if (want.height() > room.height())
-            want.rwidth() += scroller->verticalScrollBar()->sizeHint().width();
-        want = want.boundedTo(room);
-    }
-    resize(want);
 }
