@@ -111,6 +111,8 @@ int main(int argc, char** argv) {
     install_config_editor(window);
     install_secondary_windows(window);
     window.start();
+    // The offscreen screen is small: the pictures show the window at its full size.
+    window.fit_into(QSize(4000, 3000));
 
     if (command == "project") {
         const QString folder = QDir(args[2]).absolutePath();
