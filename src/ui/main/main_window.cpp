@@ -390,24 +390,21 @@ void MainWindow::retranslate_qt(int sprache) {
 }
 
 void MainWindow::undo() {
-    if (busy_.is_busy())
-        return;
-    const Project before = project_;
-    if (history_.undo())
-        after_history_step(before);
+    history_step(&ProjectHistory::undo);
 }
 
 void MainWindow::redo() {
-    if (busy_.is_busy())
-        return;
-    const Project before = project_;
-    if (history_.redo())
-        after_history_step(before);
+    history_step(&ProjectHistory::redo);
 }
 
 // The rows and pages show the restored state; changed recordings must be analysed and
 // uploaded again, other changes only need the configuration uploaded.
-void MainWindow::after_history_step(const Project& before) {
+void MainWindow::history_step(bool (ProjectHistory::*step)()) {
+    if (busy_.is_busy())
+        return;
+    const Project before = project_;
+    if (!(history_.*step)())
+        return;
     bool sounds = false;
     for (int n = 1; n <= Project::slot_count && !sounds; ++n)
         sounds = before.slot(n).filename != project_.slot(n).filename;

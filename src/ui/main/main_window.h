@@ -132,7 +132,7 @@ private:
     void write_settings_file();
     void show_project_name();
     void after_project_replaced(bool opened);
-    void after_history_step(const Project& before);
+    void history_step(bool (ProjectHistory::*step)());
     void update_edit_state();
     void fill_recent_menu();
     void retranslate_qt(int sprache);
