@@ -2,7 +2,10 @@
 //   tonlotse-demo project DIR                  writes DIR/demo.skp and its recordings
 //   tonlotse-demo screenshot OUT.png [LANGUAGE 0..2] [PAGE 1..5]
 //   tonlotse-demo convert-dialog OUT.png [LANGUAGE 0..2]   the offer to convert a recording
-// The screenshot needs QT_QPA_PLATFORM=offscreen (or a display).
+//   tonlotse-demo diagnose OUT.png [LANGUAGE 0..2]   the diagnostics window
+//   tonlotse-demo debugger OUT.png [LANGUAGE 0..2]   the debugger
+// The pictures need QT_QPA_PLATFORM=offscreen (or a display); QT_SCALE_FACTOR=2 gives them
+// at twice the size.
 
 #include "ui/main/config_editor.h"
 #include "ui/main/convert_dialog.h"
@@ -114,10 +117,12 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     const QStringList args = app.arguments();
     const QString command = args.value(1);
-    if (args.size() < 3 ||
-        (command != "project" && command != "screenshot" && command != "convert-dialog")) {
+    const QStringList commands = {"project", "screenshot", "convert-dialog", "diagnose",
+                                  "debugger"};
+    if (args.size() < 3 || !commands.contains(command)) {
         qWarning("usage: tonlotse-demo project DIR | screenshot OUT.png [LANGUAGE] [PAGE] | "
-                 "convert-dialog OUT.png [LANGUAGE]");
+                 "convert-dialog OUT.png [LANGUAGE] | diagnose OUT.png [LANGUAGE] | "
+                 "debugger OUT.png [LANGUAGE]");
         return 64;
     }
     const int language = args.value(3, QStringLiteral("0")).toInt();
@@ -143,6 +148,8 @@ int main(int argc, char** argv) {
     install_config_editor(window);
     install_secondary_windows(window);
     window.start();
+    // The offscreen screen is small: the pictures show the window at its full size.
+    window.fit_into(QSize(4000, 3000));
 
     if (command == "project") {
         const QString folder = QDir(args[2]).absolutePath();
@@ -150,6 +157,21 @@ int main(int argc, char** argv) {
         fill_demo(window.project(), folder);
         window.analyse_sounds();
         return window.commands().write_project(folder + QStringLiteral("/demo.skp")) ? 0 : 1;
+    }
+    if (command == "diagnose" || command == "debugger") {
+        const bool diagnose = command == "diagnose";
+        if (diagnose)
+            window.hooks().open_diagnostics();
+        else
+            window.hooks().open_debugger();
+        QApplication::processEvents();
+        const QString name =
+            diagnose ? QStringLiteral("frm_diagnose") : QStringLiteral("frm_usbtest");
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            if (w->objectName() == name && w->isVisible())
+                return w->grab().save(args[2]) ? 0 : 1;
+        }
+        return 1;
     }
     fill_demo(window.project(), program.path());
     window.analyse_sounds();

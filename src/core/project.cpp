@@ -11,6 +11,30 @@ void Project::set_bit(int n, int bit, bool on) {
         cv_[n] &= ~(1 << bit);
 }
 
+bool Project::same_content(const Project& other) const {
+    for (int n = 1; n <= slot_count; ++n) {
+        const SoundSlot& a = slots_[n];
+        const SoundSlot& b = other.slots_[n];
+        if (a.beschreibung != b.beschreibung || a.filename != b.filename ||
+            a.ausgang != b.ausgang || a.mode != b.mode)
+            return false;
+    }
+    return cv_ == other.cv_ && feld_cv147_ == other.feld_cv147_ &&
+           feld_cv148_ == other.feld_cv148_ && blinker_auto_off_ == other.blinker_auto_off_ &&
+           bremslicht_nachleuchten_ == other.bremslicht_nachleuchten_ &&
+           kanal2_schwellen_aktiv_ == other.kanal2_schwellen_aktiv_;
+}
+
+void Project::take_content(const Project& other) {
+    slots_ = other.slots_;
+    cv_ = other.cv_;
+    feld_cv147_ = other.feld_cv147_;
+    feld_cv148_ = other.feld_cv148_;
+    blinker_auto_off_ = other.blinker_auto_off_;
+    bremslicht_nachleuchten_ = other.bremslicht_nachleuchten_;
+    kanal2_schwellen_aktiv_ = other.kanal2_schwellen_aktiv_;
+}
+
 int Project::txt_cv(int n) const {
     if (n == 147)
         return feld_cv147_;

@@ -123,6 +123,12 @@ public:
     // drive-motor rule, whichever ran last.
     bool kanal2_schwellen_aktiv() const { return kanal2_schwellen_aktiv_; }
 
+    // The edited content (slots, CVs, field and check box states) equals `other`'s; the
+    // file name, folder, flags and the analysis results do not count.
+    bool same_content(const Project& other) const;
+    // Takes over `other`'s content as it stands, rules' results included (undo and redo).
+    void take_content(const Project& other);
+
     // Project state of the main window.
     QString projektdatei;
     QString projektordner;

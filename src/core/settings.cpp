@@ -37,7 +37,20 @@ QString folder_or(const QString& value, const QString& fallback) {
     return value.isEmpty() ? fallback : value;
 }
 
+QString recent_key(int i) {
+    return QStringLiteral("RECENT%1").arg(i + 1);
+}
+
 } // namespace
+
+void add_recent_project(Settings& settings, const QString& path) {
+    if (path.isEmpty())
+        return;
+    settings.recent.removeAll(path);
+    settings.recent.prepend(path);
+    while (settings.recent.size() > Settings::recent_count)
+        settings.recent.removeLast();
+}
 
 QString settings_write_path(const QString& program_folder) {
     if (folder_writable(program_folder))
@@ -65,6 +78,11 @@ Settings read_settings(const QString& path, const QString& program_folder) {
     if (!s.projektdatei.isEmpty() && !is_absolute_path(s.projektdatei)) {
         s.projektdatei.replace(QLatin1Char('\\'), QLatin1Char('/'));
         s.projektdatei = program_folder + QLatin1Char('/') + s.projektdatei;
+    }
+    for (int i = 0; i < Settings::recent_count; ++i) {
+        const QString recent = ini.value(QStringLiteral("FILES"), recent_key(i));
+        if (!recent.isEmpty() && is_absolute_path(recent) && !s.recent.contains(recent))
+            s.recent << recent;
     }
     s.pfad_projekt =
         folder_or(ini.value(QStringLiteral("PROJECT"), QStringLiteral("PATH")), program_folder);
@@ -110,6 +128,12 @@ bool write_settings(const Settings& settings, const QString& path, QString* reas
     if (QFileInfo::exists(path) && !ini.load(path, reason))
         return false;
     ini.set_value(QStringLiteral("FILES"), QStringLiteral("LASTFILE"), settings.projektdatei);
+    // Entries beyond the list are emptied, and only when they were there.
+    for (int i = 0; i < Settings::recent_count; ++i) {
+        if (i < settings.recent.size() ||
+            !ini.value(QStringLiteral("FILES"), recent_key(i)).isEmpty())
+            ini.set_value(QStringLiteral("FILES"), recent_key(i), settings.recent.value(i));
+    }
     ini.set_value(QStringLiteral("PROJECT"), QStringLiteral("PATH"), settings.pfad_projekt);
     ini.set_value(QStringLiteral("SOUND"), QStringLiteral("PATH"), settings.pfad_sound);
     ini.set_value(QStringLiteral("FIRMWARE"), QStringLiteral("PATH"), settings.pfad_firmware);

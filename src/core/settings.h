@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 
 // The program's settings (soundmodul.ini): the last project, the folders of the file dialogs,
 // the language and the serial port, plus the added keys of the port device, the firmware key
@@ -14,6 +15,10 @@ struct Settings {
     QString pfad_sound;
     QString pfad_firmware;
     int sprache = 0;
+
+    // [FILES] RECENT1..RECENT8: the projects last opened or saved, newest first.
+    static constexpr int recent_count = 8;
+    QStringList recent;
 
     // [RS232]: a fixed port number, or a fixed device path.
     int module_port = 0;
@@ -37,6 +42,9 @@ struct Settings {
     bool port_fixed() const { return module_port != 0 || !device.isEmpty(); }
 };
 
+// Puts `path` at the head of the recent projects (once), keeping the newest eight.
+void add_recent_project(Settings& settings, const QString& path);
+
 // Where soundmodul.ini is read and written: beside the program when that folder is writable,
 // otherwise in the user's configuration folder. `program_folder` has no trailing separator.
 QString settings_write_path(const QString& program_folder);
@@ -46,8 +54,8 @@ QString settings_read_path(const QString& program_folder);
 // folder set to `program_folder`. A relative LASTFILE is taken inside `program_folder`.
 Settings read_settings(const QString& path, const QString& program_folder);
 
-// Writes LASTFILE, the three folders, the language and [RS232] VERIFY; every other key of
-// the file stays. Returns false, and `reason` says why, when the file could not be written,
-// or when a file is there that cannot be read whole (writing it would lose the user's other
-// entries).
+// Writes LASTFILE, the recent projects, the three folders, the language and [RS232] VERIFY;
+// every other key of the file stays. Returns false, and `reason` says why, when the file could
+// not be written, or when a file is there that cannot be read whole (writing it would lose the
+// user's other entries).
 bool write_settings(const Settings& settings, const QString& path, QString* reason = nullptr);

@@ -85,17 +85,15 @@ void cv_uebertragen(ModuleLink& link, UploadImage& image, bool after_sound) {
     frontend.set_wait_cursor(false);
 }
 
-void cmd_konfiguration_uebertragen_Click(ModuleLink& link, UploadImage& image) {
+bool cmd_konfiguration_uebertragen_Click(ModuleLink& link, UploadImage& image) {
     const TransferMark transfer(link.busy());
     if (!upload_can_start(link, image))
-        return;
-
-    if (link.firmware_version >= firmware_versions::transfer_on_open_port) {
+        return false;
+    if (link.firmware_version >= firmware_versions::transfer_on_open_port)
         run_between_begin_and_end(link, [&] { cv_uebertragen(link, image); });
-        return;
-    }
-
-    cv_uebertragen_reopening(link, image);
+    else
+        cv_uebertragen_reopening(link, image);
+    return !link.transfer_failed;
 }
 
 void cv_uebertragen_reopening(ModuleLink& link, UploadImage& image, bool after_sound) {

@@ -6,8 +6,8 @@ class ModuleLink;
 class UploadImage;
 
 // The button `cmd_konfiguration_uebertragen`: the configuration block alone, framed by begin
-// and end as the module's firmware wants them.
-void cmd_konfiguration_uebertragen_Click(ModuleLink& link, UploadImage& image);
+// and end as the module's firmware wants them. True when it has come through.
+bool cmd_konfiguration_uebertragen_Click(ModuleLink& link, UploadImage& image);
 
 // Builds the image, erases the configuration sector and writes the 1,536 bytes of the
 // configuration block to 0x3FE000 in frames of 58 bytes. The caller has opened the port.

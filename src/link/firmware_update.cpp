@@ -30,7 +30,13 @@ constexpr int identification_length = 13;
 constexpr int version_position = 8;
 constexpr int version_length = 6;
 
+// The bar under the status line through each phase: decoding, erasing, writing, checking.
+void show_phase(ModuleLink& link, qint64 done, qint64 total) {
+    link.frontend().show_progress(link_messages::percent(done, total), int(done), int(total));
+}
+
 FirmwareUpdateResult cancel(ModuleLink& link, const QString& text, FirmwareUpdateResult why) {
+    link.frontend().hide_progress();
     link.frontend().set_status(text);
     link.frontend().set_wait_cursor(false);
     link.busy().leave_busy();
@@ -66,6 +72,7 @@ QByteArray decode_file(ModuleLink& link, const QString& path, const FirmwareKey&
         if (percent != shown) {
             shown = percent;
             frontend.set_status(firmware_messages::loading_percent(link.texte(), percent));
+            show_phase(link, percent, 100);
         }
         frontend.process_events();
     });
@@ -73,6 +80,7 @@ QByteArray decode_file(ModuleLink& link, const QString& path, const FirmwareKey&
 
 bool erase_staging_area(ModuleLink& link) {
     for (int s = 0; s < staging_sectors; ++s) {
+        show_phase(link, s, staging_sectors);
         if (!module_commands::erase_sector(link, staging_address + s * staging_sector_bytes))
             return false;
     }
@@ -90,12 +98,14 @@ template <typename Step> bool for_each_piece(int piece, Step step) {
 
 bool write_staging_area(ModuleLink& link, QByteArrayView flash) {
     return for_each_piece(frames::max_write_bytes, [&](quint32 a, int n) {
+        show_phase(link, a - staging_address, staging_end - staging_address);
         return module_commands::write_bytes(link, a, flash.sliced(a, n));
     });
 }
 
 bool verify_staging_area(ModuleLink& link, QByteArrayView flash) {
     return for_each_piece(frames::max_read_bytes, [&](quint32 a, int n) {
+        show_phase(link, a - staging_address, staging_end - staging_address);
         const auto read = module_commands::read_bytes(link, a, n);
         if (!read)
             return false;

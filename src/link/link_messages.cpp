@@ -94,18 +94,23 @@ QString searching(const TextTable& texte) {
     return texte[237];
 }
 
-QString searching_port(const TextTable& texte, int port) {
-    return texte[237] + QStringLiteral(" (Port ") + QString::number(port) + QLatin1Char(')');
+QString searching_port(const TextTable& texte, int port, const QString& device) {
+    const QString where = device.isEmpty() ? QString::number(port)
+                                           : QString::number(port) + QStringLiteral(": ") + device;
+    return texte[237] + QStringLiteral(" (Port ") + where + QLatin1Char(')');
 }
 
 QString module_not_found(const TextTable& texte) {
     return texte[246] + crlf + texte[247] + crlf + texte[248];
 }
 
-QString module_found(const TextTable& texte, bool norvatec, const QString& version_text, int port) {
+QString module_found(const TextTable& texte, bool norvatec, const QString& version_text, int port,
+                     const QString& device) {
     const QString label = norvatec ? QStringLiteral(" Tonbake 1 (") : QStringLiteral(" KORA-8 (");
-    return texte[238] + label + version_text + QLatin1Char(')') + texte[239] +
-           QString::number(port) + texte[240];
+    const QString where =
+        device.isEmpty() ? QString::number(port)
+                         : QString::number(port) + QStringLiteral(" (") + device + QLatin1Char(')');
+    return texte[238] + label + version_text + QLatin1Char(')') + texte[239] + where + texte[240];
 }
 
 QString firmware_offer_title(const TextTable& texte) {

@@ -29,11 +29,13 @@ QString no_sounds(const TextTable& texte);        // #288
 // reply timed out, or something else answered.
 QString not_identified(const TextTable& texte, const QByteArray& reply);
 
-QString searching(const TextTable& texte);                // #237
-QString searching_port(const TextTable& texte, int port); // #237 (Port p)
-QString module_not_found(const TextTable& texte);         // #246, #247, #248
-QString module_found(const TextTable& texte, bool norvatec, const QString& version_text,
-                     int port);                                              // #238 .. #240
+QString searching(const TextTable& texte); // #237
+// #237 (Port p: device); the device names the port the user knows (/dev/ttyACM0).
+QString searching_port(const TextTable& texte, int port, const QString& device);
+QString module_not_found(const TextTable& texte); // #246, #247, #248
+// #238 .. #240, the port followed by its device in brackets.
+QString module_found(const TextTable& texte, bool norvatec, const QString& version_text, int port,
+                     const QString& device);
 QString firmware_offer_title(const TextTable& texte);                        // #245
 QString firmware_offer(const TextTable& texte, const QString& version_text); // #241 .. #244
 

@@ -18,7 +18,7 @@ const QByteArray module_name = QByteArrayLiteral("KORA-8");
 // Asks the port numbered `p`; the reply when the module answers there.
 bool module_answers(ModuleLink& link, int p, QByteArray& reply) {
     reply.clear();
-    link.frontend().set_status(link_messages::searching_port(link.texte(), p));
+    link.frontend().set_status(link_messages::searching_port(link.texte(), p, link.port_device(p)));
     link.Comm1.set_port(link.port_device(p));
     if (link.Comm1.is_open())
         return false;
@@ -82,8 +82,8 @@ QByteArray mnu_schnittstelle_suchen_Click(ModuleLink& link) {
     const QByteArray version_bytes = version_text_of(reply);
     const QString version_text = QString::fromLatin1(version_bytes);
     link.module_port = quint8(found);
-    link.frontend().set_status(
-        link_messages::module_found(link.texte(), link.norvatec, version_text, found));
+    link.frontend().set_status(link_messages::module_found(
+        link.texte(), link.norvatec, version_text, found, link.port_device(found)));
     link.Comm1.close();
     link.wait_seconds(pauses::search_after_found);
     link.busy().leave_busy();

@@ -8,6 +8,9 @@
 #include "link/module_link.h"
 #include "link/pauses.h"
 #include "link/upload_image.h"
+#include "text/texts_window.h"
+
+#include <QLocale>
 
 namespace {
 
@@ -26,7 +29,13 @@ bool erase_sound_sectors(ModuleLink& link, qint64 sound_data_end) {
 }
 
 void show_progress(ModuleLink& link, qint64 value, qint64 maximum) {
-    link.frontend().show_progress(link_messages::percent(value, maximum), int(value), int(maximum));
+    const QLocale locale;
+    const QString sent = link.texte()(txt_gesendet)
+                             .arg(locale.formattedDataSize(value, 1, QLocale::DataSizeSIFormat),
+                                  locale.formattedDataSize(maximum, 1, QLocale::DataSizeSIFormat));
+    link.frontend().show_progress(link_messages::percent(value, maximum) + QStringLiteral(" – ") +
+                                      sent,
+                                  int(value), int(maximum));
 }
 
 // Sends the sound data in pieces of `piece` bytes through `send`; false after a failure.
@@ -97,10 +106,10 @@ void upload_sound_frames(ModuleLink& link, UploadImage& image) {
     finish_sound_data(link, link_messages::done(link.texte()));
 }
 
-void cmd_daten_uebertragen_Click(ModuleLink& link, UploadImage& image, bool& sounddaten_changed) {
+bool cmd_daten_uebertragen_Click(ModuleLink& link, UploadImage& image, bool& sounddaten_changed) {
     const TransferMark transfer(link.busy());
     if (!upload_can_start(link, image))
-        return;
+        return false;
 
     if (link.firmware_version >= firmware_versions::transfer_on_open_port) {
         run_between_begin_and_end(link, [&] {
@@ -113,11 +122,13 @@ void cmd_daten_uebertragen_Click(ModuleLink& link, UploadImage& image, bool& sou
     } else {
         upload_sound_frames(link, image);
         if (link.transfer_failed)
-            return;
+            return false;
         link.wait_seconds(pauses::before_configuration);
         cv_uebertragen_reopening(link, image, true);
     }
     // A failed end command leaves the flag set, as every other failure does.
-    if (!link.transfer_failed)
-        sounddaten_changed = false;
+    if (link.transfer_failed)
+        return false;
+    sounddaten_changed = false;
+    return true;
 }

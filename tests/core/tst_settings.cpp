@@ -140,6 +140,34 @@ private slots:
         QCOMPARE(back.device, QStringLiteral("/dev/ttyACM0"));
     }
 
+    // Newest first, each once, eight at most; a shorter list empties the keys it left.
+    void recent_projects() {
+        Settings s;
+        for (int i = 1; i <= 10; ++i)
+            add_recent_project(s, QStringLiteral("/p/%1.skp").arg(i));
+        add_recent_project(s, QStringLiteral("/p/5.skp"));
+        add_recent_project(s, QString());
+        QCOMPARE(s.recent.size(), Settings::recent_count);
+        QCOMPARE(s.recent.first(), QStringLiteral("/p/5.skp"));
+        QCOMPARE(s.recent.count(QStringLiteral("/p/5.skp")), 1);
+        QCOMPARE(s.recent.last(), QStringLiteral("/p/3.skp")); // 1 and 2 fell off
+
+        const QString path = ini("[FILES]\r\nLASTFILE=/p/5.skp\r\nOTHER=1\r\n");
+        QVERIFY(write_settings(s, path));
+        QCOMPARE(read_settings(path, QStringLiteral("/prog")).recent, s.recent);
+        s.recent = {QStringLiteral("/q/a.skp")};
+        QVERIFY(write_settings(s, path));
+        const QByteArray bytes = test_files::read_bytes(path);
+        QVERIFY(bytes.contains("OTHER=1\r\nRECENT1=/q/a.skp\r\nRECENT2=\r\n"));
+        QCOMPARE(read_settings(path, QStringLiteral("/prog")).recent, s.recent);
+
+        // A relative or doubled entry written by hand is left out.
+        const QString hand =
+            ini("[FILES]\r\nRECENT1=x.skp\r\nRECENT2=/a.skp\r\nRECENT3=/a.skp\r\n");
+        QCOMPARE(read_settings(hand, QStringLiteral("/prog")).recent,
+                 QStringList{QStringLiteral("/a.skp")});
+    }
+
     void location() {
         QCOMPARE(settings_write_path(dir_.path()), dir_.filePath(QStringLiteral("soundmodul.ini")));
         QCOMPARE(settings_read_path(dir_.path()), dir_.filePath(QStringLiteral("soundmodul.ini")));

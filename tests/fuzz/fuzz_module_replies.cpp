@@ -82,7 +82,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                 const QByteArray text = version_text_of(reply);
                 const int version = version_from_text(text);
                 check(version >= 0 && version <= 999);
-                link_messages::module_found(rig.texte, false, QString::fromLatin1(text), 1);
+                link_messages::module_found(rig.texte, false, QString::fromLatin1(text), 1, {});
                 link_messages::firmware_offer(rig.texte, QString::fromLatin1(text));
             }
             break;

@@ -50,10 +50,11 @@ private Q_SLOTS:
                               "open /dev/p5", "AA 01", "close", "open failed /dev/p4",
                               "open /dev/p3", "AA 01", "close", "idle"}));
         QCOMPARE(rig.frontend.statuses.first(), rig.texte[237]);
-        QCOMPARE(rig.frontend.statuses.at(1), rig.texte[237] + QStringLiteral(" (Port 7)"));
+        QCOMPARE(rig.frontend.statuses.at(1),
+                 rig.texte[237] + QStringLiteral(" (Port 7: /dev/p7)"));
         // Two blanks between "Soundmodul" and the device label.
         QCOMPARE(rig.frontend.statuses.last(),
-                 QStringLiteral("Soundmodul  KORA-8 (V1.30 ) an Port 3 gefunden."));
+                 QStringLiteral("Soundmodul  KORA-8 (V1.30 ) an Port 3 (/dev/p3) gefunden."));
         QVERIFY(rig.frontend.messages.isEmpty());
     }
 
@@ -130,8 +131,9 @@ private Q_SLOTS:
         rig.link.norvatec = true;
         rig.texte.apply_language(TextTable::English);
         mnu_schnittstelle_suchen_Click(rig.link);
-        QCOMPARE(rig.frontend.statuses.last(),
-                 rig.texte[238] + " Tonbake 1 (V1.30 )" + rig.texte[239] + "1" + rig.texte[240]);
+        QCOMPARE(rig.frontend.statuses.last(), rig.texte[238] + " Tonbake 1 (V1.30 )" +
+                                                   rig.texte[239] + "1 (/dev/fake1)" +
+                                                   rig.texte[240]);
     }
 };
 

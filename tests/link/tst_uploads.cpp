@@ -172,7 +172,10 @@ private Q_SLOTS:
         bool changed = true;
         cmd_daten_uebertragen_Click(rig.link, image, changed);
         QLocale::setDefault(saved);
-        QCOMPARE(rig.frontend.captions, (QStringList{"0,0%", "0,0%", "33,3%", "66,7%"}));
+        QCOMPARE(rig.frontend.captions, (QStringList{"0,0% – 0 Bytes von 3,0 kB gesendet",
+                                                     "0,0% – 0 Bytes von 3,0 kB gesendet",
+                                                     "33,3% – 1,0 kB von 3,0 kB gesendet",
+                                                     "66,7% – 2,0 kB von 3,0 kB gesendet"}));
     }
 
     void configuration_upload_data() {

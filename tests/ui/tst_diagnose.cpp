@@ -1,6 +1,7 @@
 #include "tst_diagnose_rig.h"
 
 #include "ui/windows/frm_diagnose.h"
+#include "ui/windows/twips.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -335,7 +336,7 @@ void TestDiagnose::test_program_walks_to_ok() {
     rig.sim.diagnostics().set_script(script);
 
     QPointer<FrmDiagnose> w = open_window(rig);
-    QCOMPARE(w->width(), 6330 / 15);
+    QCOMPARE(w->width(), twips::px(6330));
     QVERIFY(w->findChild<QCheckBox*>("chk_test")->isChecked());
     auto* gesamt = w->findChild<QLabel*>("lab_gesamt");
     QCOMPARE(gesamt->text(), QStringLiteral("NIO"));

@@ -103,7 +103,7 @@ void TstMainWindow::deleted_or_refused_last_project_gives_new_project() {
     rig.window->start();
 
     QTEST(int(rig.dialogs.messages.size()), "messages");
-    QCOMPARE(rig.window->windowTitle(), version_string());
+    QCOMPARE(rig.window->windowTitle(), version_string() + QStringLiteral("[*]"));
     QCOMPARE(rig.window->project().projektdatei, QString());
     QCOMPARE(rig.find<QLabel>("lab_projekt")->text(), QString());
     QCOMPARE(rig.window->project().slot(10).filename, QString());

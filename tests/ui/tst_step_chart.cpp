@@ -88,7 +88,7 @@ private slots:
         int live = -1, last_speed = -1, axis = -1;
         for (int i = 0; i < scene.ops.size(); ++i) {
             const ChartOp& op = scene.ops[i];
-            if (op.kind == ChartOp::Line && op.color == QColor(255, 255, 0))
+            if (op.kind == ChartOp::Line && op.color == QColor(214, 96, 0))
                 live = i;
             if (op.kind == ChartOp::Line && op.color.blue() == 255 && op.color.red() == 0)
                 last_speed = i;
@@ -277,9 +277,19 @@ private slots:
         QVERIFY(!chart->diagnose_aktiv());
         chart->set_live_position(90);
         QVERIFY(chart->diagnose_aktiv());
-        QCOMPARE(count_colour(chart->scene(), ChartOp::Line, QColor(255, 255, 0)), 1);
+        const QColor live(214, 96, 0);
+        QCOMPARE(count_colour(chart->scene(), ChartOp::Line, live), 1);
+        // Visible on the white chart: a contrast of at least 3:1 against white.
+        const auto lum = [](const QColor& c) {
+            const auto ch = [](double v) {
+                v /= 255.0;
+                return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+            };
+            return 0.2126 * ch(c.red()) + 0.7152 * ch(c.green()) + 0.0722 * ch(c.blue());
+        };
+        QVERIFY(1.05 / (lum(live) + 0.05) >= 3.0);
         chart->set_live_position(std::nullopt);
-        QCOMPARE(count_colour(chart->scene(), ChartOp::Line, QColor(255, 255, 0)), 0);
+        QCOMPARE(count_colour(chart->scene(), ChartOp::Line, live), 0);
     }
 };
 

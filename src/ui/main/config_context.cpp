@@ -13,12 +13,13 @@ const TextTable& ConfigContext::texte() const {
     return window_.texte();
 }
 
-void ConfigContext::edit(const std::function<void(Project&)>& change) {
+void ConfigContext::edit(const std::function<void(Project&)>& change, int merge_key) {
     if (refreshing_)
         return;
     change(project());
     project().projekt_changed = true;
     window_.status_konfiguration_changed();
+    window_.history().commit(merge_key);
     refresh();
 }
 
@@ -35,13 +36,14 @@ CvField* ConfigContext::make_field(int cv, QWidget* parent) {
     fields_.insert(cv, f);
     QObject::connect(f, &QLineEdit::textChanged, f, [this, f] {
         const int v = f->value();
-        edit([&](Project& p) { p.set_txt_cv(f->cv(), v); });
+        edit([&](Project& p) { p.set_txt_cv(f->cv(), v); }, f->cv());
     });
     QObject::connect(f, &CvField::left, f, [this](CvField* left) { field_left(left); });
     return f;
 }
 
 void ConfigContext::field_left(CvField* f) {
+    window_.history().seal();
     // Giving the focus back to a failing field makes the next field lose it at once: that
     // field was never entered, so it is not checked.
     if (checking_)

@@ -19,9 +19,11 @@ public:
     Project& project();
     const TextTable& texte() const;
 
-    // Runs a control's event on the model, marks the configuration as changed and shows
-    // the model again. Nothing happens while the pages are being filled from the model.
-    void edit(const std::function<void(Project&)>& change);
+    // Runs a control's event on the model, marks the configuration as changed, records it
+    // as one undo step and shows the model again. Edits with the same non-zero
+    // `merge_key` in a row (keystrokes in one field) make one step. Nothing happens while
+    // the pages are being filled from the model.
+    void edit(const std::function<void(Project&)>& change, int merge_key = 0);
     bool refreshing() const { return refreshing_; }
 
     // Fills every page from the model without marking anything.

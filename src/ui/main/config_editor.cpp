@@ -47,6 +47,7 @@ public:
                 page->refresh();
         };
         connect(&window, &MainWindow::project_replaced, this, [this] { ctx_.refresh(); });
+        connect(&window, &MainWindow::project_restored, this, [this] { ctx_.refresh(); });
         connect(&window, &MainWindow::language_applied, this, [this] {
             for (ConfigPage* page : pages_)
                 page->retranslate();

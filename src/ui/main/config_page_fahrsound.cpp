@@ -103,6 +103,10 @@ ConfigPageFahrsound::ConfigPageFahrsound(ConfigContext& ctx, QWidget* parent)
     connect(draw, &QPushButton::clicked, chart_, &StepChart::draw_fg);
     connect(chart_, &StepChart::value_text_changed, lab_fg_, &QLabel::setText);
     // A dragged value goes into its field, which marks the change like typing would.
+    connect(chart_, &StepChart::drag_started, this,
+            [this] { ctx_.window().history().begin_compound(); });
+    connect(chart_, &StepChart::drag_finished, this,
+            [this] { ctx_.window().history().end_compound(); });
     chart_->write_cv = [this](int cv, int value) {
         if (CvField* f = ctx_.field(cv))
             f->setText(QString::number(value));

@@ -2,11 +2,18 @@
 
 #include "ui/main/dialog_filter.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFileDialog>
+#include <QFontMetrics>
+#include <QGridLayout>
 #include <QMessageBox>
+#include <QSpacerItem>
 
 namespace {
+
+// Room in a title bar beside the title: icon, close button and the margins.
+constexpr int title_bar_buttons = 120;
 
 QMessageBox::Icon qt_icon(MsgIcon icon) {
     switch (icon) {
@@ -66,6 +73,15 @@ MsgAnswer QtDialogs::message(const QString& title, const QString& text, MsgIcon 
         box.setStandardButtons(QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
         box.setEscapeButton(QMessageBox::Cancel);
         break;
+    }
+    // A short text makes a narrow box whose title bar cuts the title: a spacer under the
+    // text keeps the box as wide as the title and the title bar's buttons need.
+    if (auto* grid = qobject_cast<QGridLayout*>(box.layout())) {
+        const int title_width =
+            QFontMetrics(QApplication::font("QMdiSubWindowTitleBar")).horizontalAdvance(title);
+        grid->addItem(new QSpacerItem(title_width + title_bar_buttons, 0, QSizePolicy::Minimum,
+                                      QSizePolicy::Fixed),
+                      grid->rowCount(), 0, 1, grid->columnCount());
     }
     switch (box.exec()) {
     case QMessageBox::Yes:

@@ -1,6 +1,7 @@
 #include "ui/main/main_menus.h"
 
 #include "text/text_table.h"
+#include "text/texts_window.h"
 
 #include <QActionGroup>
 #include <QMenu>
@@ -29,6 +30,9 @@ MainMenus::MainMenus(QMenuBar* bar, QObject* owner) {
     datei_oeffnen = item(datei, "mnu_datei_oeffnen");
     datei_speichern = item(datei, "mnu_datei_speichern");
     datei_speichernunter = item(datei, "mnu_datei_speichernunter");
+    datei_zuletzt = datei->addMenu(QString());
+    datei_zuletzt->setObjectName("mnu_datei_zuletzt");
+    datei_zuletzt->menuAction()->setObjectName("mnu_datei_zuletzt");
     datei->addSeparator();
     datei_tonlotse_laden = item(datei, "mnu_datei_tonlotse_laden");
     datei->addSeparator();
@@ -39,6 +43,20 @@ MainMenus::MainMenus(QMenuBar* bar, QObject* owner) {
     datei_klang_depot = item(datei, "mnu_datei_klang_depot");
     datei->addSeparator();
     datei_beenden = item(datei, "mnu_datei_beenden");
+
+    bearbeiten = menu(bar, "mnu_bearbeiten");
+    bearbeiten_rueckgaengig = item(bearbeiten, "mnu_bearbeiten_rueckgaengig");
+    bearbeiten_wiederholen = item(bearbeiten, "mnu_bearbeiten_wiederholen");
+
+    // The shortcuts every desktop program has, beside the menus' own accelerators.
+    datei_neu->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_N));
+    datei_oeffnen->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
+    datei_speichern->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
+    datei_speichernunter->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S));
+    datei_beenden->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
+    bearbeiten_rueckgaengig->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Z));
+    bearbeiten_wiederholen->setShortcuts(
+        {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y)});
 
     schnittstelle = menu(bar, "mnu_schnittstelle");
     schnittstelle_suchen = item(schnittstelle, "mnu_schnittstelle_suchen");
@@ -71,6 +89,10 @@ void MainMenus::retranslate(const TextTable& t) {
     datei_oeffnen->setText(t[5]);
     datei_speichern->setText(t[6]);
     datei_speichernunter->setText(t[7]);
+    datei_zuletzt->setTitle(t(txt_zuletzt_geoeffnet));
+    bearbeiten->setTitle(t(txt_menu_bearbeiten));
+    bearbeiten_rueckgaengig->setText(t(txt_rueckgaengig));
+    bearbeiten_wiederholen->setText(t(txt_wiederholen));
     datei_firmware_laden->setText(t[8]);
     datei_firmwareupdate->setText(t[9]);
     datei_sounds_laden->setText(t[10]);
@@ -92,6 +114,6 @@ void MainMenus::check_language(int s) {
 }
 
 void MainMenus::set_enabled(bool enabled) {
-    for (QMenu* m : {datei, schnittstelle, sprache, hilfe})
+    for (QMenu* m : {datei, bearbeiten, schnittstelle, sprache, hilfe})
         m->menuAction()->setEnabled(enabled);
 }

@@ -19,6 +19,8 @@ struct MainMenus {
     void set_enabled(bool enabled);
 
     QMenu* datei = nullptr;
+    QMenu* datei_zuletzt = nullptr; // recent projects, filled by the window
+    QMenu* bearbeiten = nullptr;
     QMenu* schnittstelle = nullptr;
     QMenu* sprache = nullptr;
     QMenu* hilfe = nullptr;
@@ -33,6 +35,8 @@ struct MainMenus {
     QAction* datei_sounds_laden = nullptr;
     QAction* datei_klang_depot = nullptr;
     QAction* datei_beenden = nullptr;
+    QAction* bearbeiten_rueckgaengig = nullptr;
+    QAction* bearbeiten_wiederholen = nullptr;
     QAction* schnittstelle_suchen = nullptr;
     std::array<QAction*, 3> sprache_nr{};
     QAction* hilfe_bedienungsanleitung = nullptr;

@@ -4,6 +4,7 @@
 #include "link/candidate_ports.h"
 #include "link/module_link.h"
 #include "link/qt_serial_port.h"
+#include "text/texts_window.h"
 #include "ui/main/column_headings.h"
 #include "ui/main/dialog_provider.h"
 #include "ui/main/main_menus.h"
@@ -18,17 +19,52 @@
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLibraryInfo>
 #include <QLocale>
 #include <QMenuBar>
+#include <QMimeData>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QStackedWidget>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QToolButton>
+#include <QTranslator>
 #include <QVBoxLayout>
+
+namespace {
+
+// Asks for the room of its whole content, as the window did before it could scroll; only
+// on a screen too small for that does the window let it scroll.
+class ContentScrollArea : public QScrollArea {
+public:
+    using QScrollArea::QScrollArea;
+    QSize sizeHint() const override {
+        return with_frame(widget() ? widget()->sizeHint() : QSize());
+    }
+    QSize minimumSizeHint() const override {
+        return may_scroll_ || !widget() ? QScrollArea::minimumSizeHint()
+                                        : with_frame(widget()->minimumSizeHint());
+    }
+    void set_may_scroll(bool on) {
+        may_scroll_ = on;
+        updateGeometry();
+    }
+
+private:
+    QSize with_frame(QSize s) const { return s + QSize(2 * frameWidth(), 2 * frameWidth()); }
+    bool may_scroll_ = false;
+};
+
+} // namespace
 
 MainWindow::MainWindow(const MainWindowOptions& options, QWidget* parent)
     : QMainWindow(parent), options_(options), image_(std::make_unique<FlashImage>()) {
@@ -41,6 +77,7 @@ MainWindow::MainWindow(const MainWindowOptions& options, QWidget* parent)
         dialogs = own_dialogs_.get();
     }
     frontend_ = std::make_unique<QtFrontend>(*dialogs, *status_);
+    status_->set_texte(&texte_);
     SerialPort* port = options_.port;
     if (!port) {
         own_port_ = std::make_unique<QtSerialPort>();
@@ -56,9 +93,14 @@ MainWindow::MainWindow(const MainWindowOptions& options, QWidget* parent)
         std::make_unique<ProjectCommands>(project_, settings_, dialog_state_, *frontend_, texte_);
     commands_->project_replaced = [this](bool opened) { after_project_replaced(opened); };
     commands_->project_saved = [this] {
+        history_.mark_saved();
+        add_recent_project(settings_, project_.projektdatei);
+        fill_recent_menu();
         show_project_name();
         ts_1_Click();
     };
+    history_.changed = [this] { update_edit_state(); };
+    setAcceptDrops(true);
     player_ = new SoundPlayer(this);
     connect_actions();
 
@@ -68,6 +110,7 @@ MainWindow::MainWindow(const MainWindowOptions& options, QWidget* parent)
 
 MainWindow::~MainWindow() {
     qApp->removeEventFilter(this);
+    retranslate_qt(TextTable::English); // no translator of ours outlives the window
     // The children die after this body has run; what they signal then must not reach us.
     for (QObject* child : findChildren<QObject*>())
         disconnect(child, nullptr, this, nullptr);
@@ -82,8 +125,15 @@ void MainWindow::build_ui() {
     menus_ = new MainMenus(menuBar(), this);
     new ReadbackMenu(*this, menus_->schnittstelle);
 
-    auto* central = new QWidget(this);
-    setCentralWidget(central);
+    // The window scrolls where a small screen cannot show all of it.
+    auto* scroller = new ContentScrollArea(this);
+    scroller->setObjectName("scroll_main");
+    scroller->setFrameShape(QFrame::NoFrame);
+    scroller->setWidgetResizable(true);
+    setCentralWidget(scroller);
+    auto* central = new QWidget(scroller);
+    central->setObjectName("main_content");
+    scroller->setWidget(central);
     auto* layout = new QVBoxLayout(central);
     layout->setContentsMargins(8, 6, 8, 8);
     layout->setSpacing(6);
@@ -156,6 +206,8 @@ void MainWindow::connect_actions() {
     connect(menus_->datei_speichernunter, &QAction::triggered, this,
             &MainWindow::mnu_datei_speichernunter_Click);
     connect(menus_->datei_beenden, &QAction::triggered, this, &QWidget::close);
+    connect(menus_->bearbeiten_rueckgaengig, &QAction::triggered, this, &MainWindow::undo);
+    connect(menus_->bearbeiten_wiederholen, &QAction::triggered, this, &MainWindow::redo);
     connect(menus_->datei_firmwareupdate, &QAction::triggered, this,
             [this] { firmware_update(QString()); });
     connect(menus_->schnittstelle_suchen, &QAction::triggered, this,
@@ -216,10 +268,12 @@ void MainWindow::retranslate() {
     cmd_daten_->setText(texte_[43]);
     cmd_konfig_->setText(texte_[44]);
     sound_page_->retranslate();
+    fill_recent_menu();
 }
 
 void MainWindow::apply_language(int sprache) {
     texte_.apply_language(sprache);
+    retranslate_qt(texte_.sprache());
     retranslate();
     ts_1_Click();
     emit language_applied();
@@ -291,6 +345,16 @@ void MainWindow::hidden_key(int key) {
 }
 
 bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::ShortcutOverride) {
+        // A text field would take Ctrl+Z for its own text; the project's undo covers typing
+        // too (keystrokes in one field are one step), so the window's items get the keys.
+        const auto* key = static_cast<QKeyEvent*>(event);
+        auto* w = qobject_cast<QWidget*>(watched);
+        if (w && w->window() == this &&
+            (key->matches(QKeySequence::Undo) || key->matches(QKeySequence::Redo) ||
+             key->keyCombination() == QKeyCombination(Qt::CTRL | Qt::SHIFT, Qt::Key_Z)))
+            return true;
+    }
     if (event->type() == QEvent::KeyPress) {
         const auto* key = static_cast<QKeyEvent*>(event);
         auto* w = qobject_cast<QWidget*>(watched);
@@ -301,4 +365,157 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
         }
     }
     return QMainWindow::eventFilter(watched, event);
+}
+
+// Qt's own dialogs (buttons of the message boxes, the file dialogs) speak the chosen
+// language; English needs no translator.
+void MainWindow::retranslate_qt(int sprache) {
+    for (QTranslator* t : qt_translators_) {
+        QCoreApplication::removeTranslator(t);
+        delete t;
+    }
+    qt_translators_.clear();
+    const char* code = sprache == TextTable::German   ? "de"
+                       : sprache == TextTable::French ? "fr"
+                                                      : nullptr;
+    if (!code)
+        return;
+    const QString folder = QLibraryInfo::path(QLibraryInfo::TranslationsPath);
+    for (const char* catalogue : {"qtbase_", "qtmultimedia_", "qtserialport_"}) {
+        auto* t = new QTranslator;
+        if (t->load(QLatin1String(catalogue) + QLatin1String(code), folder)) {
+            QCoreApplication::installTranslator(t);
+            qt_translators_.push_back(t);
+        } else {
+            delete t;
+        }
+    }
+}
+
+void MainWindow::undo() {
+    history_step(&ProjectHistory::undo);
+}
+
+void MainWindow::redo() {
+    history_step(&ProjectHistory::redo);
+}
+
+// The rows and pages show the restored state; changed recordings must be analysed and
+// uploaded again, other changes only need the configuration uploaded.
+void MainWindow::history_step(bool (ProjectHistory::*step)()) {
+    if (busy_.is_busy())
+        return;
+    const Project before = project_;
+    if (!(history_.*step)())
+        return;
+    bool sounds = false;
+    for (int n = 1; n <= Project::slot_count && !sounds; ++n)
+        sounds = before.slot(n).filename != project_.slot(n).filename;
+    if (sounds) {
+        analyse_sounds();
+        mark_sounddaten_changed();
+    } else {
+        status_konfiguration_changed();
+    }
+    ts_1_Click();
+    emit project_restored();
+    update_edit_state();
+}
+
+void MainWindow::update_edit_state() {
+    menus_->bearbeiten_rueckgaengig->setEnabled(history_.can_undo());
+    menus_->bearbeiten_wiederholen->setEnabled(history_.can_redo());
+    // The reader and new project clear the flag only after the pages were refreshed.
+    setWindowModified(project_.projekt_changed && !history_.at_saved_state());
+}
+
+void MainWindow::fill_recent_menu() {
+    QMenu* menu = menus_->datei_zuletzt;
+    menu->clear();
+    for (int i = 0; i < settings_.recent.size(); ++i) {
+        const QString path = settings_.recent.at(i);
+        QAction* a = menu->addAction(QStringLiteral("&%1 %2").arg(i + 1).arg(
+            QFileInfo(path).fileName().replace(QLatin1Char('&'), QStringLiteral("&&"))));
+        a->setObjectName(QStringLiteral("mnu_datei_zuletzt(%1)").arg(i));
+        a->setToolTip(path);
+        a->setStatusTip(path);
+        // A project that is gone stays in the list, greyed, until the list is cleared.
+        a->setEnabled(QFileInfo(path).isFile());
+        connect(a, &QAction::triggered, this, [this, path] { open_project_file(path); });
+    }
+    menu->addSeparator();
+    QAction* clear = menu->addAction(texte_(txt_liste_leeren));
+    clear->setObjectName(QStringLiteral("mnu_datei_zuletzt_leeren"));
+    clear->setEnabled(!settings_.recent.isEmpty());
+    connect(clear, &QAction::triggered, this, [this] {
+        settings_.recent.clear();
+        fill_recent_menu();
+    });
+}
+
+void MainWindow::open_project_file(const QString& path) {
+    if (busy_.is_busy())
+        return;
+    if (!QFileInfo(path).isFile()) {
+        frontend_->set_status(texte_(txt_datei_fehlt) + QStringLiteral("\r\n") + path);
+        fill_recent_menu();
+        return;
+    }
+    if (!commands_->ask_to_save())
+        return;
+    commands_->read_project(path);
+}
+
+namespace {
+
+QString dropped_project(const QMimeData* data) {
+    if (!data || !data->hasUrls())
+        return {};
+    for (const QUrl& url : data->urls()) {
+        if (url.isLocalFile() &&
+            url.toLocalFile().endsWith(QStringLiteral(".skp"), Qt::CaseInsensitive))
+            return url.toLocalFile();
+    }
+    return {};
+}
+
+} // namespace
+
+void MainWindow::dragEnterEvent(QDragEnterEvent* event) {
+    if (!busy_.is_busy() && !dropped_project(event->mimeData()).isEmpty())
+        event->acceptProposedAction();
+    else
+        event->ignore();
+}
+
+void MainWindow::dropEvent(QDropEvent* event) {
+    const QString path = dropped_project(event->mimeData());
+    if (path.isEmpty() || busy_.is_busy()) {
+        event->ignore();
+        return;
+    }
+    event->acceptProposedAction();
+    open_project_file(path);
+}
+
+void MainWindow::fit_to_screen() {
+    const QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
+    fit_into(screen ? screen->availableGeometry().size() : QSize(1 << 14, 1 << 14));
+}
+
+void MainWindow::fit_into(QSize available) {
+    auto* scroller = static_cast<ContentScrollArea*>(centralWidget());
+    QWidget* content = scroller->widget();
+    QSize want = content->sizeHint().expandedTo(content->minimumSizeHint());
+    want.rheight() += menuBar()->sizeHint().height();
+    // Room for the title bar and the frame, which the window does not know before it is
+    // shown.
+    const QSize room = available - QSize(16, 48);
+    const QSize least = content->minimumSizeHint() + QSize(0, menuBar()->sizeHint().height());
+    scroller->set_may_scroll(least.width() > room.width() || least.height() > room.height());
+    if (want.width() > room.width())
+        want.rheight() += scroller->horizontalScrollBar()->sizeHint().height();
+    if (want.height() > room.height())
+        want.rwidth() += scroller->verticalScrollBar()->sizeHint().width();
+    resize(want.boundedTo(room).expandedTo(minimumSizeHint()));
 }

@@ -3,6 +3,7 @@
 #include "core/frontend.h"
 #include "core/project.h"
 #include "core/project_commands.h"
+#include "core/project_history.h"
 #include "core/settings.h"
 #include "sound/flash_image.h"
 #include "sound/sound_analysis.h"
@@ -14,6 +15,7 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <vector>
 
 class DialogProvider;
 class MemoryGaugeFrame;
@@ -23,6 +25,7 @@ class QPushButton;
 class QStackedWidget;
 class QTabBar;
 class QTabWidget;
+class QTranslator;
 class QtFrontend;
 class SerialPort;
 class SoundPage;
@@ -56,6 +59,8 @@ public:
     void start();
 
     Project& project() { return project_; }
+    // Undo and redo of the project's edits; every edit of the window ends in commit().
+    ProjectHistory& history() { return history_; }
     const TextTable& texte() const { return texte_; }
     Frontend& frontend();
     WindowBusyState& busy() { return busy_; }
@@ -90,6 +95,14 @@ public:
     void mnu_datei_speichern_Click();
     void mnu_datei_speichernunter_Click();
     void redraw_column_headings();
+    void undo();
+    void redo();
+    // Opens `path` after the save question (recent projects, dropped files).
+    void open_project_file(const QString& path);
+
+    // The size the content asks for, cut to a screen's free area of `available` logical
+    // pixels; on a screen too small for the content's least size the window scrolls.
+    void fit_into(QSize available);
 
     // The F11/F12 keys as the window handles them (tests press them through here too).
     void hidden_key(int key);
@@ -99,12 +112,16 @@ signals:
     void language_applied();
     // A new or opened project replaced the one shown: controls bound to it refresh.
     void project_replaced();
+    // Undo or redo put an earlier state of the project back: controls bound to it refresh.
+    void project_restored();
     // The configuration tab was selected (or re-selected) in `ts_1`.
     void konfig_page_shown();
 
 protected:
     void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 
 private:
     // SoundPageView
@@ -120,6 +137,11 @@ private:
     void start_trace();
     void show_project_name();
     void after_project_replaced(bool opened);
+    void history_step(bool (ProjectHistory::*step)());
+    void update_edit_state();
+    void fill_recent_menu();
+    void retranslate_qt(int sprache);
+    void fit_to_screen(); // fit_into() the window's screen
     QChar decimal_separator() const;
     AnalysisContext analysis_context();
     void run_with_upload_image(const std::function<void(ProjectUploadImage&)>& transfer);
@@ -140,6 +162,7 @@ private:
     MainWindowOptions options_;
     TextTable texte_;
     Project project_;
+    ProjectHistory history_{project_};
     Settings settings_;
     WindowHooks hooks_;
     WindowBusyState busy_;
@@ -165,4 +188,5 @@ private:
     QPushButton* cmd_daten_ = nullptr;
     QPushButton* cmd_konfig_ = nullptr;
     bool started_ = false;
+    std::vector<QTranslator*> qt_translators_;
 };

@@ -61,7 +61,7 @@ void MainWindow::start() {
     if (last.isEmpty() || !QFileInfo(last).isFile() || !commands_->read_project(last))
         commands_->new_project();
 
-    adjustSize();
+    fit_to_screen();
     if (const QScreen* screen = QGuiApplication::primaryScreen()) {
         const QRect area = screen->availableGeometry();
         const QSize size = frameGeometry().size();
@@ -80,6 +80,7 @@ void MainWindow::start() {
     if (link_->module_port == 0)
         mnu_schnittstelle_suchen_Click();
     project_.projekt_changed = false;
+    history_.reset();
 }
 
 void MainWindow::clear_slots() {
@@ -93,11 +94,22 @@ void MainWindow::clear_slots() {
 }
 
 void MainWindow::show_project_name() {
-    setWindowTitle(window_caption(project_));
+    // "[*]" after the file name: the platform shows its mark of unsaved changes there.
+    const QString caption = window_caption(project_);
+    const int dash =
+        project_.projektdatei.isEmpty() ? -1 : caption.lastIndexOf(QStringLiteral(" - "));
+    setWindowTitle(dash < 0 ? caption + QStringLiteral("[*]")
+                            : caption.left(dash) + QStringLiteral("[*]") + caption.mid(dash));
+    update_edit_state();
     sound_page_->set_projektordner(project_.projektordner);
 }
 
-void MainWindow::after_project_replaced(bool) {
+void MainWindow::after_project_replaced(bool opened) {
+    history_.reset();
+    if (opened) {
+        add_recent_project(settings_, project_.projektdatei);
+        fill_recent_menu();
+    }
     show_project_name();
     // The gauge and the rows then show the new project at once, also after a new one.
     analyse_sounds();
@@ -106,20 +118,25 @@ void MainWindow::after_project_replaced(bool) {
     emit project_replaced();
 }
 
+// The shortcuts reach these also while a transfer greys the menus.
 void MainWindow::mnu_datei_neu_Click() {
-    commands_->new_project();
+    if (!busy_.is_busy())
+        commands_->new_project();
 }
 
 void MainWindow::mnu_datei_oeffnen_Click() {
-    commands_->open_project();
+    if (!busy_.is_busy())
+        commands_->open_project();
 }
 
 void MainWindow::mnu_datei_speichern_Click() {
-    commands_->save();
+    if (!busy_.is_busy())
+        commands_->save();
 }
 
 void MainWindow::mnu_datei_speichernunter_Click() {
-    commands_->save_as();
+    if (!busy_.is_busy())
+        commands_->save_as();
 }
 
 void MainWindow::write_settings_file() {

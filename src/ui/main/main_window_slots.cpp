@@ -4,6 +4,7 @@
 
 #include "core/path_helpers.h"
 #include "ui/main/convert_dialog.h"
+#include "text/texts_window.h"
 #include "ui/main/qt_frontend.h"
 #include "ui/main/sound_page.h"
 #include "ui/main/sound_player.h"
@@ -43,11 +44,14 @@ void MainWindow::row_open(int r) {
 
 // Several files fill the row they were dropped on and the rows below it.
 void MainWindow::row_files_dropped(int r, const QStringList& paths) {
+    // One drop is one undo step, however many rows it fills.
+    history_.begin_compound();
     for (const QString& path : paths) {
         if (r >= PageRows::row_count || !row_take_file(r, path))
             break;
         ++r;
     }
+    history_.end_compound();
 }
 
 bool MainWindow::row_take_file(int r, const QString& path) {
@@ -68,6 +72,7 @@ bool MainWindow::row_take_file(int r, const QString& path) {
     ts_1_Click();
     mark_sounddaten_changed();
     project_.projekt_changed = true;
+    history_.commit();
     return true;
 }
 
@@ -82,12 +87,17 @@ void MainWindow::row_delete(int r) {
     ts_1_Click();
     mark_sounddaten_changed();
     project_.projekt_changed = true;
+    history_.commit();
 }
 
 void MainWindow::row_play(int r) {
     const QString text = sound_page_->row(r)->filename->text();
     if (text.isEmpty())
         return;
+    if (!SoundPlayer::has_audio_device()) {
+        frontend_->set_status(texte_(txt_kein_audiogeraet));
+        return;
+    }
     busy_.enter_busy();
     player_->play_and_wait(row_path(text));
     busy_.leave_busy();
@@ -115,6 +125,7 @@ void MainWindow::row_filename_edited(int r) {
     ts_1_Click();
     mark_sounddaten_changed();
     project_.projekt_changed = true;
+    history_.commit();
 }
 
 void MainWindow::row_mode(int r, int mode) {
@@ -126,6 +137,7 @@ void MainWindow::row_mode(int r, int mode) {
         return;
     status_konfiguration_changed();
     project_.projekt_changed = true;
+    history_.commit();
 }
 
 void MainWindow::row_output(int r, int output, bool on) {
@@ -138,4 +150,5 @@ void MainWindow::row_output(int r, int output, bool on) {
         return;
     status_konfiguration_changed();
     project_.projekt_changed = true;
+    history_.commit();
 }

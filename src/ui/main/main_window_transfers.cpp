@@ -1,13 +1,28 @@
 // The window's side of the module search, the uploads and the firmware update.
 #include "ui/main/main_window.h"
 
+#include "core/progress_clock.h"
 #include "link/config_upload.h"
+#include "link/firmware_decoder.h"
 #include "link/firmware_update.h"
+#include "link/firmware_update_messages.h"
 #include "link/module_link.h"
 #include "link/module_search.h"
 #include "link/project_upload_image.h"
 #include "link/sound_upload.h"
+#include "text/texts_window.h"
 #include "ui/main/qt_frontend.h"
+
+#include <QElapsedTimer>
+#include <QLocale>
+
+namespace {
+
+QString data_size(qint64 bytes) {
+    return QLocale().formattedDataSize(bytes, 1, QLocale::DataSizeSIFormat);
+}
+
+} // namespace
 
 void MainWindow::mnu_schnittstelle_suchen_Click() {
     if (busy_.is_busy())
@@ -26,16 +41,31 @@ void MainWindow::run_with_upload_image(const std::function<void(ProjectUploadIma
 void MainWindow::cmd_daten_uebertragen_Click() {
     if (busy_.is_busy())
         return;
-    run_with_upload_image([this](ProjectUploadImage& image) {
-        ::cmd_daten_uebertragen_Click(*link_, image, project_.sounddaten_changed);
+    QElapsedTimer took;
+    took.start();
+    run_with_upload_image([&](ProjectUploadImage& image) {
+        if (!::cmd_daten_uebertragen_Click(*link_, image, project_.sounddaten_changed))
+            return;
+        int sounds = 0;
+        for (int n = 1; n <= Project::slot_count; ++n)
+            sounds += project_.slot(n).data_length > 0 ? 1 : 0;
+        frontend_->set_status(
+            texte_(txt_summary_sounds)
+                .arg(sounds)
+                .arg(data_size(image.sound_data().size()), format_duration(took.elapsed())));
     });
 }
 
 void MainWindow::cmd_konfiguration_uebertragen_Click() {
     if (busy_.is_busy())
         return;
-    run_with_upload_image([this](ProjectUploadImage& image) {
-        ::cmd_konfiguration_uebertragen_Click(*link_, image);
+    QElapsedTimer took;
+    took.start();
+    run_with_upload_image([&](ProjectUploadImage& image) {
+        if (::cmd_konfiguration_uebertragen_Click(*link_, image))
+            frontend_->set_status(
+                texte_(txt_summary_konfig)
+                    .arg(data_size(image.config_block().size()), format_duration(took.elapsed())));
     });
 }
 
@@ -44,5 +74,11 @@ void MainWindow::firmware_update(const QString& path) {
         return;
     const FirmwareUpdateTarget target{*image_, FirmwareKey::from_settings(settings_),
                                       settings_.pfad_firmware};
-    ::firmware_update(*link_, target, path);
+    QElapsedTimer took;
+    took.start();
+    if (::firmware_update(*link_, target, path) == FirmwareUpdateResult::Installed)
+        frontend_->set_status(
+            firmware_messages::done(texte_) + QStringLiteral("\r\n") +
+            texte_(txt_summary_firmware)
+                .arg(data_size(firmware::file_bytes), format_duration(took.elapsed())));
 }

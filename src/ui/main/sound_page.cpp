@@ -13,6 +13,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
+#include <QMouseEvent>
 #include <QRadioButton>
 #include <QScrollBar>
 #include <QToolButton>
@@ -73,6 +74,8 @@ SoundPage::SoundPage(const TextTable& texte, QWidget* parent) : QWidget(parent),
     auto* top = new QHBoxLayout;
     auto* texts = new QGridLayout;
     texts->setContentsMargins(0, 0, 0, 0);
+    // A blank's width between "Projektordner:" and the path.
+    texts->setHorizontalSpacing(fontMetrics().horizontalAdvance(QLatin1Char(' ')) + 2);
     top->addLayout(texts, 1);
     top->addSpacing(SoundRow::heading_part_width() + scroll_->sizeHint().width() + 8);
     texts->addWidget(ausgeloest_, 0, 0, 1, 2);
@@ -125,19 +128,32 @@ void SoundPage::watch(QWidget* w, RowControl control, int row, int index) {
         w->installEventFilter(this);
 }
 
+void SoundPage::show_help_at(QPoint global) {
+    pointer_ = global;
+    // Asked by position, not by the widget that got the event: labels and buttons pass
+    // their moves on to the row, which would otherwise blank the line.
+    QWidget* w = childAt(mapFromGlobal(global));
+    while (w && w != this && !w->property(control_property).isValid())
+        w = w->parentWidget();
+    if (!w || w == this) {
+        ausgeloest_->clear();
+        return;
+    }
+    ausgeloest_->setText(display_text(
+        help_for(static_cast<RowControl>(w->property(control_property).toInt()),
+                 w->property(row_property).toInt(), w->property(index_property).toInt())));
+}
+
 bool SoundPage::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::MouseMove) {
-        auto* w = qobject_cast<QWidget*>(watched);
-        if (w == this) {
-            ausgeloest_->clear();
-        } else if (w && w->property(control_property).isValid()) {
-            ausgeloest_->setText(display_text(
-                help_for(static_cast<RowControl>(w->property(control_property).toInt()),
-                         w->property(row_property).toInt(), w->property(index_property).toInt())));
-        }
+        show_help_at(static_cast<QMouseEvent*>(event)->globalPosition().toPoint());
+    } else if (event->type() == QEvent::Leave && watched == this) {
+        pointer_.reset();
+        ausgeloest_->clear();
     } else if (event->type() == QEvent::Wheel && scroll_->isVisible() && watched != scroll_) {
         // The wheel over the rows of page 1 scrolls them.
         const auto* wheel = static_cast<QWheelEvent*>(event);
+        pointer_ = wheel->globalPosition().toPoint();
         const int steps = wheel->angleDelta().y() / 120;
         if (steps != 0)
             scroll_->setValue(scroll_->value() - steps);
@@ -182,6 +198,11 @@ void SoundPage::fill(int page, const Project& project) {
         row->show();
     }
     filling_ = false;
+    // Another tab or scroll position puts another row under the pointer.
+    if (pointer_)
+        show_help_at(*pointer_);
+    else
+        ausgeloest_->clear();
 }
 
 void SoundPage::set_projektordner(const QString& folder) {

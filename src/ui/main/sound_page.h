@@ -5,6 +5,7 @@
 
 #include <QWidget>
 #include <array>
+#include <optional>
 
 class ColumnHeadings;
 class Project;
@@ -49,6 +50,9 @@ protected:
 
 private:
     void watch(QWidget* w, RowControl control, int row, int index);
+    // The help line for whatever row control lies under the pointer at `global`; empty
+    // when none does.
+    void show_help_at(QPoint global);
 
     const TextTable& texte_;
     std::array<SoundRow*, PageRows::row_count> rows_{};
@@ -60,4 +64,5 @@ private:
     PageRows rows_shown_;
     int page_ = 1;
     bool filling_ = false;
+    std::optional<QPoint> pointer_; // last pointer position over the page
 };

@@ -24,8 +24,12 @@ SoundPlayer::~SoundPlayer() {
     stop();
 }
 
+bool SoundPlayer::has_audio_device() {
+    return !QMediaDevices::audioOutputs().isEmpty();
+}
+
 void SoundPlayer::play_and_wait(const QString& path) {
-    if (loop_ || !QFileInfo(path).isFile() || QMediaDevices::audioOutputs().isEmpty())
+    if (loop_ || !QFileInfo(path).isFile() || !has_audio_device())
         return;
     if (!player_) {
         player_ = new QMediaPlayer(this);

@@ -16,6 +16,8 @@ public:
     ~SoundPlayer() override;
 
     void play_and_wait(const QString& path);
+    // False when the system offers no audio output at all.
+    static bool has_audio_device();
     // Ends a sound that is playing (closing the window does this).
     void stop();
     bool playing() const { return loop_ != nullptr; }

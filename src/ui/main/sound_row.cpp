@@ -7,11 +7,26 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMimeData>
+#include <QPainter>
+#include <QPixmap>
 #include <QRadioButton>
 #include <QStyle>
 #include <QToolButton>
 
 namespace {
+
+// A red cross: the style's discard icon is grey and looks disabled while it is enabled.
+// The disabled look is derived from it by QIcon.
+QIcon delete_icon() {
+    QPixmap pixmap(16, 16);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QPen(QColor(200, 30, 30), 2.2, Qt::SolidLine, Qt::RoundCap));
+    painter.drawLine(QPointF(4, 4), QPointF(12, 12));
+    painter.drawLine(QPointF(12, 4), QPointF(4, 12));
+    return QIcon(pixmap);
+}
 
 QString indexed(const char* name, int index) {
     return QStringLiteral("%1(%2)").arg(QLatin1String(name)).arg(index);
@@ -63,19 +78,19 @@ SoundRow::SoundRow(int row, QWidget* parent) : QWidget(parent), row_(row) {
     layout->addWidget(filename, 1);
     layout->addSpacing(4);
 
-    auto tool = [&](const char* name, QStyle::StandardPixmap icon) {
+    auto tool = [&](const char* name, const QIcon& icon) {
         auto* b = new QToolButton(this);
         b->setObjectName(indexed(name, row));
-        b->setIcon(style()->standardIcon(icon));
+        b->setIcon(icon);
         b->setAutoRaise(false);
         b->setFixedSize(22, 20);
         b->setFocusPolicy(Qt::TabFocus);
         layout->addWidget(b);
         return b;
     };
-    open = tool("cmd_open", QStyle::SP_DirOpenIcon);
-    remove = tool("cmd_delete", QStyle::SP_DialogDiscardButton);
-    play = tool("cmd_play", QStyle::SP_MediaPlay);
+    open = tool("cmd_open", style()->standardIcon(QStyle::SP_DirOpenIcon));
+    remove = tool("cmd_delete", delete_icon());
+    play = tool("cmd_play", style()->standardIcon(QStyle::SP_MediaPlay));
     layout->addSpacing(gap);
 
     modes_ = new QButtonGroup(this);

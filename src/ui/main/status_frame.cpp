@@ -1,11 +1,16 @@
 #include "ui/main/status_frame.h"
 
+#include "text/text_table.h"
+#include "text/texts_window.h"
+
 #include <QLabel>
 #include <QProgressBar>
 #include <QVBoxLayout>
 
 StatusFrame::StatusFrame(QWidget* parent) : QGroupBox(parent) {
     setObjectName("fra_status");
+    steady_.start();
+    now = [this] { return steady_.elapsed(); };
     status_ = new QLabel(this);
     status_->setObjectName("lab_status");
     status_->setWordWrap(true);
@@ -39,7 +44,12 @@ void StatusFrame::set_status(const QString& text) {
 }
 
 void StatusFrame::show_progress(const QString& caption, int value, int maximum) {
-    uebertragung_->setText(caption);
+    const qint64 t = now();
+    clock_.update(t, value, maximum);
+    const auto left = clock_.remaining_ms(t);
+    uebertragung_->setText(texte_ && left ? caption + QStringLiteral(" – ") +
+                                                (*texte_)(txt_restzeit).arg(format_duration(*left))
+                                          : caption);
     bar_->setRange(0, std::max(maximum, 1));
     bar_->setValue(std::clamp(value, 0, std::max(maximum, 1)));
     uebertragung_->show();

@@ -1,9 +1,14 @@
 #pragma once
 
+#include "core/progress_clock.h"
+
+#include <QElapsedTimer>
 #include <QGroupBox>
+#include <functional>
 
 class QLabel;
 class QProgressBar;
+class TextTable;
 
 // `fra_status`: the status line, the transfer caption and the progress bar.
 class StatusFrame : public QGroupBox {
@@ -11,12 +16,18 @@ class StatusFrame : public QGroupBox {
 public:
     explicit StatusFrame(QWidget* parent = nullptr);
 
+    // The texts for the time left; without them the caption stands alone.
+    void set_texte(const TextTable* texte) { texte_ = texte; }
+    // Milliseconds of a steady clock; tests set their own.
+    std::function<qint64()> now;
+
     QLabel* status() const { return status_; }
     QLabel* uebertragung() const { return uebertragung_; }
     QProgressBar* bar() const { return bar_; }
 
     // Texts hold CR LF line breaks as the text table builds them.
     void set_status(const QString& text);
+    // The caption is followed by the time left once the rate is known.
     void show_progress(const QString& caption, int value, int maximum);
     void hide_progress();
 
@@ -24,4 +35,7 @@ private:
     QLabel* status_ = nullptr;
     QLabel* uebertragung_ = nullptr;
     QProgressBar* bar_ = nullptr;
+    const TextTable* texte_ = nullptr;
+    QElapsedTimer steady_;
+    ProgressClock clock_;
 };

@@ -98,16 +98,20 @@ void StepChart::mousePressEvent(QMouseEvent* event) {
     if (drag_ != 0) {
         dragging_ = true;
         setCursor(Qt::CrossCursor);
+        emit drag_started();
     }
 }
 
 void StepChart::mouseReleaseEvent(QMouseEvent* event) {
     if (event->button() != Qt::LeftButton)
         return;
+    const bool was_dragging = dragging_;
     dragging_ = false;
     unsetCursor();
     emit value_text_changed(QString());
     drag_ = 0;
+    if (was_dragging)
+        emit drag_finished();
 }
 
 void StepChart::mouseMoveEvent(QMouseEvent* event) {

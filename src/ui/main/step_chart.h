@@ -49,6 +49,9 @@ public:
 signals:
     // The value line `lab_fg` under the chart.
     void value_text_changed(const QString& text);
+    // A handle was grabbed / let go: everything written between is one edit.
+    void drag_started();
+    void drag_finished();
 
 protected:
     void paintEvent(QPaintEvent* event) override;

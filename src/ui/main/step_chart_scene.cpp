@@ -9,7 +9,8 @@ namespace {
 
 const QColor black(0, 0, 0);
 const QColor red(255, 0, 0);
-const QColor yellow(255, 255, 0);
+// The module's live position; yellow vanished on the white chart. No handle rule matches it.
+const QColor live_orange(214, 96, 0);
 const QColor green(0, 255, 0);
 
 bool digital_only(const Project& p) {
@@ -134,7 +135,7 @@ StepChartScene build_step_chart(const Project& p, const TextTable& texte, std::o
     }
 
     if (live)
-        b.vertical(*live, yellow);
+        b.vertical(*live, live_orange);
 
     b.line(127, 90, 127, 110, black);
 

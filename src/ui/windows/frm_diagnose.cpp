@@ -51,6 +51,8 @@ FrmDiagnose::FrmDiagnose(const DiagnoseContext& context, QWidget* parent)
     ctx_.live.diagnose_aktiv = true;
     const bool pruefmodus = ctx_.link.pruefmodus;
     setFixedSize(twips::px(pruefmodus ? width_pruefmodus : width_normal), twips::px(client_height));
+    // Rounded pixels would let the edge of the test frame show beside the normal window.
+    frames_[6]->setVisible(pruefmodus);
     chk_test_->setChecked(pruefmodus);
     for (QLabel* result : lab_p_)
         show_result(result, false);

@@ -59,6 +59,9 @@ QPushButton* button(QWidget* parent, const char* name, QRect place) {
     return window_controls::button(parent, name, QString(), place);
 }
 
+// Wide enough for "100%" and five-digit values in the font used here.
+constexpr int divers_box_width = 735;
+
 } // namespace
 
 void FrmDiagnose::build_ui() {
@@ -101,17 +104,18 @@ void FrmDiagnose::build_ui() {
     auto* divers = frames_[4] = frame(this, "fra_divers", twips::rect(120, 4440, 3615, 2055));
     const int rows[6] = {240, 540, 840, 1140, 1440, 1740};
     for (int i = 0; i < 3; ++i)
-        label3_[size_t(i)] = label(divers, indexed("Label3", i + 4), 120, rows[i], 1800);
-    label(divers, QStringLiteral("lab_tabelle"), 120, rows[3], 1800, QStringLiteral("Tab-Pos:"));
-    label(divers, QStringLiteral("lab_sound_slot"), 120, rows[4], 1800,
+        label3_[size_t(i)] = label(divers, indexed("Label3", i + 4), 120, rows[i], 1920);
+    label(divers, QStringLiteral("lab_tabelle"), 120, rows[3], 1920, QStringLiteral("Tab-Pos:"));
+    label(divers, QStringLiteral("lab_sound_slot"), 120, rows[4], 1920,
           QStringLiteral("Sound-Nr.:"));
-    label(divers, QStringLiteral("lab_hyst"), 120, rows[5], 1800, QStringLiteral("Hysteresis.:"));
-    txt_analog_[4] = box(divers, indexed("txt_analog", 4), 1920, rows[0]);
-    txt_speed_ = box(divers, QStringLiteral("txt_speed"), 1920, rows[1]);
-    txt_vol_ = box(divers, QStringLiteral("txt_vol"), 1920, rows[2]);
-    txt_tabelle_ = box(divers, QStringLiteral("txt_tabelle"), 1920, rows[3]);
-    txt_sound_slot_ = box(divers, QStringLiteral("txt_sound_slot"), 1920, rows[4]);
-    txt_hyst_ = box(divers, QStringLiteral("txt_hyst"), 1920, rows[5]);
+    label(divers, QStringLiteral("lab_hyst"), 120, rows[5], 1920, QStringLiteral("Hysteresis.:"));
+    txt_analog_[4] = box(divers, indexed("txt_analog", 4), 2040, rows[0], divers_box_width);
+    txt_speed_ = box(divers, QStringLiteral("txt_speed"), 2040, rows[1], divers_box_width);
+    txt_vol_ = box(divers, QStringLiteral("txt_vol"), 2040, rows[2], divers_box_width);
+    txt_tabelle_ = box(divers, QStringLiteral("txt_tabelle"), 2040, rows[3], divers_box_width);
+    txt_sound_slot_ =
+        box(divers, QStringLiteral("txt_sound_slot"), 2040, rows[4], divers_box_width);
+    txt_hyst_ = box(divers, QStringLiteral("txt_hyst"), 2040, rows[5], divers_box_width);
     txt_tabelle_->setText(QStringLiteral("127"));
     lin_prop_[4] = marker(divers, 4, rows[0] + 285);
     lin_prop_[9] = marker(divers, 9, rows[1] + 285);
@@ -120,8 +124,8 @@ void FrmDiagnose::build_ui() {
     txt_nautic_ = new QPlainTextEdit(nautic);
     txt_nautic_->setObjectName(QStringLiteral("txt_nautic"));
     txt_nautic_->setReadOnly(true);
-    txt_nautic_->setGeometry(twips::rect(120, 240, 2415, 615));
-    cmd_nautic_lesen_ = button(nautic, "cmd_nautic_lesen", twips::rect(2640, 240, 855, 375));
+    txt_nautic_->setGeometry(twips::rect(120, 240, 2175, 615));
+    cmd_nautic_lesen_ = button(nautic, "cmd_nautic_lesen", twips::rect(2400, 240, 1155, 375));
     connect(cmd_nautic_lesen_, &QPushButton::clicked, this,
             [this] { nautic_lesen_angefordert_ = true; });
 

@@ -45,7 +45,7 @@ void FrmUsbtest::build_ui() {
            &FrmUsbtest::Command2_Click);
     button(flash, "Command5", "Read Byte", twips::rect(120, 960, 1215, 375),
            &FrmUsbtest::Command5_Click);
-    button(flash, "cmd_flashtest", "Flash-Test", twips::rect(3000, 240, 975, 375),
+    button(flash, "cmd_flashtest", "Flash-Test", twips::rect(2880, 240, 1215, 375),
            &FrmUsbtest::cmd_flashtest_Click);
     txt_adr_ = edit(flash, QStringLiteral("txt_adr"), twips::rect(1440, 840, 735, 285),
                     QStringLiteral("000000"));
@@ -70,7 +70,7 @@ void FrmUsbtest::build_ui() {
         label->setObjectName(QStringLiteral("Label1(%1)").arg(i));
         label->setGeometry(twips::rect(120, top, 1320, 240));
         QLineEdit* value = edit(variablen, QStringLiteral("txt_variable(%1)").arg(i + 1),
-                                twips::rect(1440, top, 855, 285));
+                                twips::rect(1440, top, 975, 285)); // all 8 bits of a port
         value->setAlignment(Qt::AlignRight);
         txt_variable_[size_t(i)] = value;
     }

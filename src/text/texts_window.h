@@ -1,0 +1,30 @@
+#pragma once
+
+#include "text/text_table.h"
+
+// Texts of the main window's conveniences: the edit menu, recent projects, progress and
+// the status line's notes.
+inline constexpr Trilingual txt_menu_bearbeiten{"&Bearbeiten", "&Edit", "&Édition"};
+inline constexpr Trilingual txt_rueckgaengig{"&Rückgängig", "&Undo", "&Annuler"};
+inline constexpr Trilingual txt_wiederholen{"&Wiederholen", "&Redo", "&Rétablir"};
+inline constexpr Trilingual txt_zuletzt_geoeffnet{"&Zuletzt geöffnet", "&Recent projects",
+                                                  "Projets &récents"};
+inline constexpr Trilingual txt_liste_leeren{"Liste leeren", "Clear list", "Vider la liste"};
+inline constexpr Trilingual txt_datei_fehlt{
+    "Die Datei gibt es nicht mehr:", "The file no longer exists:", "Le fichier n'existe plus :"};
+inline constexpr Trilingual txt_kein_audiogeraet{
+    "Kein Audiogerät gefunden: der Sound kann nicht abgespielt werden.",
+    "No audio device found: the sound cannot be played.",
+    "Aucun périphérique audio trouvé : le son ne peut pas être lu."};
+inline constexpr Trilingual txt_restzeit{"noch %1", "%1 left", "encore %1"};
+inline constexpr Trilingual txt_gesendet{"%1 von %2 gesendet", "%1 of %2 sent",
+                                         "%1 sur %2 envoyés"};
+inline constexpr Trilingual txt_summary_sounds{"%1 Sounds (%2) in %3 übertragen.",
+                                               "%1 sounds (%2) sent in %3.",
+                                               "%1 sons (%2) transférés en %3."};
+inline constexpr Trilingual txt_summary_konfig{"Konfiguration (%1) in %2 übertragen.",
+                                               "Configuration (%1) sent in %2.",
+                                               "Configuration (%1) transférée en %2."};
+inline constexpr Trilingual txt_summary_firmware{"Firmware (%1) in %2 aktualisiert.",
+                                                 "Firmware (%1) updated in %2.",
+                                                 "Firmware (%1) mise à jour en %2."};

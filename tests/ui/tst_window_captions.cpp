@@ -1,0 +1,107 @@
+// Every text of the diagnostics window and the debugger fully visible in German, English and
+// French: captions as wide as they need, boxes as wide as their widest value, and no caption
+// under the box beside it.
+
+#include "main_window_rig.h"
+#include "ui/windows/frm_diagnose.h"
+#include "ui/windows/frm_usbtest.h"
+#include "ui/windows/secondary_windows.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+
+namespace {
+
+QWidget* top_level(const QString& name) {
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->objectName() == name && w->isVisible())
+            return w;
+    return nullptr;
+}
+
+// A box shows `text` whole when the text and the box's inner margins fit its width.
+bool holds(QLineEdit* box, const QString& text) {
+    const QMargins m = box->textMargins() + box->contentsMargins();
+    return box->fontMetrics().horizontalAdvance(text) + m.left() + m.right() + 6 <= box->width();
+}
+
+} // namespace
+
+class TstWindowCaptions : public QObject {
+    Q_OBJECT
+private slots:
+    void texts_fit_data() {
+        QTest::addColumn<int>("sprache");
+        QTest::addColumn<QString>("window");
+        for (const char* window : {"frm_diagnose", "frm_usbtest"}) {
+            QTest::addRow("%s de", window) << 0 << window;
+            QTest::addRow("%s en", window) << 1 << window;
+            QTest::addRow("%s fr", window) << 2 << window;
+        }
+    }
+    void texts_fit() {
+        QFETCH(int, sprache);
+        QFETCH(QString, window);
+        MainWindowRig rig(QStringLiteral("[SETTINGS]\r\nLANGUAGE=%1\r\n[RS232]\r\nPORT=1\r\n")
+                              .arg(sprache)
+                              .toLatin1()
+                              .constData());
+        install_secondary_windows(*rig.window);
+        rig.window->start();
+        if (window == QLatin1String("frm_diagnose"))
+            rig.window->hooks().open_diagnostics();
+        else
+            rig.window->hooks().open_debugger();
+        QWidget* w = top_level(window);
+        QVERIFY(w);
+
+        // The widest values the boxes show.
+        const QList<std::pair<const char*, const char*>> widest = {{"txt_vol", "100%"},
+                                                                   {"txt_adr", "000000"},
+                                                                   {"txt_variable(1)", "00000000"},
+                                                                   {"txt_variable(7)", "00000000"},
+                                                                   {"txt_variable(18)", "255"}};
+        for (const auto& [name, text] : widest) {
+            if (auto* box = w->findChild<QLineEdit*>(QLatin1String(name)))
+                QVERIFY2(holds(box, QLatin1String(text)), name);
+        }
+        const auto all = w->findChildren<QWidget*>();
+        for (QWidget* c : all) {
+            if (!c->isVisibleTo(w))
+                continue;
+            if (qobject_cast<QLabel*>(c) || qobject_cast<QAbstractButton*>(c))
+                QVERIFY2(
+                    c->width() >= c->sizeHint().width(),
+                    qPrintable(
+                        c->objectName() +
+                        QStringLiteral(" %1 < %2").arg(c->width()).arg(c->sizeHint().width())));
+            if (auto* frame = qobject_cast<QGroupBox*>(c))
+                QVERIFY2(frame->width() >= frame->fontMetrics().horizontalAdvance(frame->title()),
+                         qPrintable(frame->objectName()));
+            // Inside the window: nothing cut by its edge.
+            const QRect in_window(c->mapTo(w, QPoint()), c->size());
+            QVERIFY2(w->rect().contains(in_window), qPrintable(c->objectName()));
+        }
+        // A caption's text never runs under the box beside it.
+        for (QWidget* a : all) {
+            auto* label = qobject_cast<QLabel*>(a);
+            if (!label || !label->isVisibleTo(w) || label->text().isEmpty())
+                continue;
+            QRect text = label->geometry();
+            text.setWidth(label->fontMetrics().horizontalAdvance(label->text()));
+            for (QWidget* b : all) {
+                if (qobject_cast<QLineEdit*>(b) && b->parentWidget() == label->parentWidget() &&
+                    b->isVisibleTo(w))
+                    QVERIFY2(!text.intersects(b->geometry()),
+                             qPrintable(label->objectName() + " / " + b->objectName()));
+            }
+        }
+        w->close();
+    }
+};
+
+QTEST_MAIN(TstWindowCaptions)
+#include "tst_window_captions.moc"
