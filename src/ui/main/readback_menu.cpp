@@ -52,6 +52,8 @@ void ReadbackMenu::mnu_konfiguration_lesen_Click() {
     if (!config)
         return;
     const QList<int> changed = take_over_config(window_.project(), *config);
+    // The whole configuration read is one step that Ctrl+Z takes back.
+    window_.history().commit();
     Q_EMIT window_.project_replaced();
     window_.ts_1_Click();
 
