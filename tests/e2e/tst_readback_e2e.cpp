@@ -189,8 +189,10 @@ private Q_SLOTS:
         const CliRun bk =
             cli(dir, {QStringLiteral("backup"), QStringLiteral("--port"), sim.device(), out});
         QVERIFY2(bk.exit_code == 0, qPrintable(bk.err));
-        QCOMPARE(samples_of(test_files::read_bytes(out + QStringLiteral("/backup-01.wav"))), a_samples_);
-        QCOMPARE(samples_of(test_files::read_bytes(out + QStringLiteral("/backup-40.wav"))), b_samples_);
+        QCOMPARE(samples_of(test_files::read_bytes(out + QStringLiteral("/backup-01.wav"))),
+                 a_samples_);
+        QCOMPARE(samples_of(test_files::read_bytes(out + QStringLiteral("/backup-40.wav"))),
+                 b_samples_);
         QCOMPARE(QDir(out).entryList(QDir::Files).size(), 3);
         Project backup;
         QVERIFY(read_skp(out + QStringLiteral("/backup.skp"), backup));

@@ -8,7 +8,6 @@
 #include <QByteArray>
 #include <QProcess>
 #include <QString>
-#include <QTemporaryDir>
 #include <QStringList>
 #include <QTemporaryDir>
 
@@ -54,10 +53,13 @@ public:
                   extra),
           dir_(dir) {}
     QStringList frames() const {
-        return QString::fromLatin1(test_files::read_bytes(dir_.filePath(QStringLiteral("frames.log"))))
+        return QString::fromLatin1(
+                   test_files::read_bytes(dir_.filePath(QStringLiteral("frames.log"))))
             .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     }
-    QByteArray flash() const { return test_files::read_bytes(dir_.filePath(QStringLiteral("flash.bin"))); }
+    QByteArray flash() const {
+        return test_files::read_bytes(dir_.filePath(QStringLiteral("flash.bin")));
+    }
 
 private:
     const QTemporaryDir& dir_;

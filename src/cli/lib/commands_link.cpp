@@ -103,8 +103,9 @@ bool CliLink::find_module(const QString& device) {
         return true;
     // The search on DEV alone; a port that was named and does not answer as the module is a
     // transfer error here, where the window's search would end quietly.
-    link.report_transfer_error(reply.isEmpty() ? link.port_not_open_message()
-                                               : link_messages::not_identified(link.texte(), reply));
+    link.report_transfer_error(reply.isEmpty()
+                                   ? link.port_not_open_message()
+                                   : link_messages::not_identified(link.texte(), reply));
     return false;
 }
 

@@ -30,8 +30,8 @@ const NamedTarget named_targets[] = {
     {"vars", {cmd_variables, -1, false}},
 };
 
-const char* const kind_names[] = {"silent", "echo",    "checksum", "close", "short",
-                                  "delay",  "twice",   "garbage",  "corrupt"};
+const char* const kind_names[] = {"silent", "echo",  "checksum", "close",  "short",
+                                  "delay",  "twice", "garbage",  "corrupt"};
 constexpr int longest_delay_ms = 600000;
 
 } // namespace

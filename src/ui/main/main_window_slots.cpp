@@ -3,8 +3,8 @@
 #include "ui/main/main_window.h"
 
 #include "core/path_helpers.h"
-#include "ui/main/convert_dialog.h"
 #include "text/texts_window.h"
+#include "ui/main/convert_dialog.h"
 #include "ui/main/qt_frontend.h"
 #include "ui/main/sound_page.h"
 #include "ui/main/sound_player.h"
