@@ -192,12 +192,7 @@ private slots:
     }
 
     // The outputs' rows keep one pitch whether or not a row shows its parameter field.
-    void output_rows_keep_one_pitch_data() {
-        QTest::addColumn<int>("sprache");
-        QTest::newRow("de") << 0;
-        QTest::newRow("en") << 1;
-        QTest::newRow("fr") << 2;
-    }
+    void output_rows_keep_one_pitch_data() { captions_fit_data(); }
     void output_rows_keep_one_pitch() {
         QFETCH(int, sprache);
         w->window->apply_language(sprache);

@@ -25,6 +25,23 @@ QWidget* top_level(const QString& name) {
     return nullptr;
 }
 
+QByteArray settings(int sprache) {
+    return QStringLiteral("[SETTINGS]\r\nLANGUAGE=%1\r\n[RS232]\r\nPORT=1\r\n")
+        .arg(sprache)
+        .toLatin1();
+}
+
+// Opens the diagnostics window or the debugger through the main window.
+QWidget* open_window(MainWindowRig& rig, const QString& window) {
+    install_secondary_windows(*rig.window);
+    rig.window->start();
+    if (window == QLatin1String("frm_diagnose"))
+        rig.window->hooks().open_diagnostics();
+    else
+        rig.window->hooks().open_debugger();
+    return top_level(window);
+}
+
 // A box shows `text` whole when the text and the box's inner margins fit its width.
 bool holds(QLineEdit* box, const QString& text) {
     const QMargins m = box->textMargins() + box->contentsMargins();
@@ -60,17 +77,8 @@ private slots:
     void texts_fit() {
         QFETCH(int, sprache);
         QFETCH(QString, window);
-        MainWindowRig rig(QStringLiteral("[SETTINGS]\r\nLANGUAGE=%1\r\n[RS232]\r\nPORT=1\r\n")
-                              .arg(sprache)
-                              .toLatin1()
-                              .constData());
-        install_secondary_windows(*rig.window);
-        rig.window->start();
-        if (window == QLatin1String("frm_diagnose"))
-            rig.window->hooks().open_diagnostics();
-        else
-            rig.window->hooks().open_debugger();
-        QWidget* w = top_level(window);
+        MainWindowRig rig(settings(sprache).constData());
+        QWidget* w = open_window(rig, window);
         QVERIFY(w);
 
         // The widest values the boxes show.
@@ -122,17 +130,8 @@ private slots:
     void buttons_inside_their_frames() {
         QFETCH(int, sprache);
         QFETCH(QString, window);
-        MainWindowRig rig(QStringLiteral("[SETTINGS]\r\nLANGUAGE=%1\r\n[RS232]\r\nPORT=1\r\n")
-                              .arg(sprache)
-                              .toLatin1()
-                              .constData());
-        install_secondary_windows(*rig.window);
-        rig.window->start();
-        if (window == QLatin1String("frm_diagnose"))
-            rig.window->hooks().open_diagnostics();
-        else
-            rig.window->hooks().open_debugger();
-        QWidget* w = top_level(window);
+        MainWindowRig rig(settings(sprache).constData());
+        QWidget* w = open_window(rig, window);
         QVERIFY(w);
         int checked = 0;
         for (QGroupBox* frame : w->findChildren<QGroupBox*>()) {
