@@ -191,6 +191,32 @@ private slots:
         QCOMPARE(w->find<QLabel>("lab_ausg_para(1)")->text(), w->texte()[111]);
     }
 
+    // The outputs' rows keep one pitch whether or not a row shows its parameter field.
+    void output_rows_keep_one_pitch_data() { captions_fit_data(); }
+    void output_rows_keep_one_pitch() {
+        QFETCH(int, sprache);
+        w->window->apply_language(sprache);
+        QVERIFY(w->show_tab(3));
+        const auto centres = [this] {
+            QList<int> ys;
+            for (int n = 0; n < 7; ++n)
+                ys.append(
+                    w->find<QWidget>(QStringLiteral("Label2(%1)").arg(n))->geometry().center().y());
+            return ys;
+        };
+        const QList<int> plain = centres();
+        click("opt_ausg2(1)");  // "blinkend"
+        click("opt_ausg5(14)"); // "Impuls"
+        for (const char* caption : {"lab_ausg_para(2)", "lab_ausg_para(5)"})
+            QVERIFY(!w->find<QLabel>(caption)->text().isEmpty());
+        QApplication::processEvents();
+        const QList<int> mixed = centres();
+        QCOMPARE(mixed, plain);
+        for (int n = 2; n < 7; ++n)
+            QVERIFY2(qAbs((mixed[n] - mixed[n - 1]) - (mixed[1] - mixed[0])) <= 1,
+                     qPrintable(QStringLiteral("row %1").arg(n + 1)));
+    }
+
     void infrared_greys_only_the_output_4_label() {
         click("chk_cv101(2)");
         QVERIFY(!enabled("Label2(3)"));

@@ -271,6 +271,43 @@ private slots:
         QVERIFY(line.last().first().toString().isEmpty());
     }
 
+    // The corner labels ("300%", "2,0ms" on either side) stay clear of the chart's edges.
+    void labels_keep_off_the_edges_data() {
+        QTest::addColumn<int>("sprache");
+        QTest::addColumn<bool>("inverted");
+        for (bool inverted : {false, true}) {
+            QTest::addRow("de %d", inverted) << 0 << inverted;
+            QTest::addRow("en %d", inverted) << 1 << inverted;
+            QTest::addRow("fr %d", inverted) << 2 << inverted;
+        }
+    }
+    void labels_keep_off_the_edges() {
+        QFETCH(int, sprache);
+        QFETCH(bool, inverted);
+        ConfigWindow w;
+        w.window->apply_language(sprache);
+        w.reload([inverted](Project& q) {
+            q.set_modus(Project::Digital);
+            q.set_cv_raw(146, inverted ? q.cv(146) | 1 : q.cv(146) & ~1);
+        });
+        QVERIFY(w.show_tab(6));
+        StepChart* chart = step_chart(*w.window);
+        QVERIFY(texts_of(chart->scene()).contains(QStringLiteral("2,0ms")));
+        const QImage image = chart->grab().toImage();
+        const int band = 3;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x) {
+                const bool edge =
+                    x < band || y < band || x >= image.width() - band || y >= image.height() - band;
+                if (edge && image.pixelColor(x, y) != Qt::white)
+                    QFAIL(qPrintable(QStringLiteral("ink at %1,%2 of %3x%4")
+                                         .arg(x)
+                                         .arg(y)
+                                         .arg(image.width())
+                                         .arg(image.height())));
+            }
+    }
+
     void live_position_line() {
         ConfigWindow w;
         StepChart* chart = step_chart(*w.window);

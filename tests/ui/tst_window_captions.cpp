@@ -12,6 +12,9 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
+#include <QStyle>
+#include <QStyleOptionGroupBox>
 
 namespace {
 
@@ -22,10 +25,39 @@ QWidget* top_level(const QString& name) {
     return nullptr;
 }
 
+QByteArray settings(int sprache) {
+    return QStringLiteral("[SETTINGS]\r\nLANGUAGE=%1\r\n[RS232]\r\nPORT=1\r\n")
+        .arg(sprache)
+        .toLatin1();
+}
+
+// Opens the diagnostics window or the debugger through the main window.
+QWidget* open_window(MainWindowRig& rig, const QString& window) {
+    install_secondary_windows(*rig.window);
+    rig.window->start();
+    if (window == QLatin1String("frm_diagnose"))
+        rig.window->hooks().open_diagnostics();
+    else
+        rig.window->hooks().open_debugger();
+    return top_level(window);
+}
+
 // A box shows `text` whole when the text and the box's inner margins fit its width.
 bool holds(QLineEdit* box, const QString& text) {
     const QMargins m = box->textMargins() + box->contentsMargins();
     return box->fontMetrics().horizontalAdvance(text) + m.left() + m.right() + 6 <= box->width();
+}
+
+// The part of a frame below its title and inside its border, as the style draws it.
+QRect frame_inside(QGroupBox* frame) {
+    QStyleOptionGroupBox option;
+    option.initFrom(frame);
+    option.text = frame->title();
+    option.lineWidth = 1;
+    option.subControls = QStyle::SC_GroupBoxFrame | QStyle::SC_GroupBoxLabel;
+    option.textAlignment = frame->alignment();
+    return frame->style()->subControlRect(QStyle::CC_GroupBox, &option, QStyle::SC_GroupBoxContents,
+                                          frame);
 }
 
 } // namespace
@@ -45,17 +77,8 @@ private slots:
     void texts_fit() {
         QFETCH(int, sprache);
         QFETCH(QString, window);
-        MainWindowRig rig(QStringLiteral("[SETTINGS]\r\nLANGUAGE=%1\r\n[RS232]\r\nPORT=1\r\n")
-                              .arg(sprache)
-                              .toLatin1()
-                              .constData());
-        install_secondary_windows(*rig.window);
-        rig.window->start();
-        if (window == QLatin1String("frm_diagnose"))
-            rig.window->hooks().open_diagnostics();
-        else
-            rig.window->hooks().open_debugger();
-        QWidget* w = top_level(window);
+        MainWindowRig rig(settings(sprache).constData());
+        QWidget* w = open_window(rig, window);
         QVERIFY(w);
 
         // The widest values the boxes show.
@@ -99,6 +122,40 @@ private slots:
                              qPrintable(label->objectName() + " / " + b->objectName()));
             }
         }
+        w->close();
+    }
+
+    // Every button of a frame lies below the frame's title and inside its border.
+    void buttons_inside_their_frames_data() { texts_fit_data(); }
+    void buttons_inside_their_frames() {
+        QFETCH(int, sprache);
+        QFETCH(QString, window);
+        MainWindowRig rig(settings(sprache).constData());
+        QWidget* w = open_window(rig, window);
+        QVERIFY(w);
+        int checked = 0;
+        for (QGroupBox* frame : w->findChildren<QGroupBox*>()) {
+            if (!frame->isVisibleTo(w))
+                continue;
+            const QRect inside = frame_inside(frame);
+            for (QPushButton* b : frame->findChildren<QPushButton*>()) {
+                if (!b->isVisibleTo(w))
+                    continue;
+                ++checked;
+                QVERIFY2(inside.contains(b->geometry()),
+                         qPrintable(QStringLiteral("%1 at %2,%3 %4x%5 outside %6,%7 %8x%9")
+                                        .arg(b->objectName())
+                                        .arg(b->x())
+                                        .arg(b->y())
+                                        .arg(b->width())
+                                        .arg(b->height())
+                                        .arg(inside.x())
+                                        .arg(inside.y())
+                                        .arg(inside.width())
+                                        .arg(inside.height())));
+            }
+        }
+        QVERIFY(checked > 0);
         w->close();
     }
 };

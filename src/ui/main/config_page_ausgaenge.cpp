@@ -61,8 +61,12 @@ ConfigPageAusgaenge::ConfigPageAusgaenge(ConfigContext& ctx, QWidget* parent)
                 [this, n](int f) { ctx_.edit([=](Project& p) { p.set_ausgang_funktion(n, f); }); });
         parameter_[n - 1] = make_label(QStringLiteral("lab_ausg_para(%1)").arg(n), frame_);
         table->addWidget(parameter_[n - 1], row, 1 + ausgang_funktion_count);
-        table->addWidget(ctx_.make_field(ausgang_parameter_cv(n), frame_), row,
-                         2 + ausgang_funktion_count, Qt::AlignLeft);
+        QWidget* field = ctx_.make_field(ausgang_parameter_cv(n), frame_);
+        // A hidden field keeps its room, so every row has the same pitch.
+        QSizePolicy policy = field->sizePolicy();
+        policy.setRetainSizeWhenHidden(true);
+        field->setSizePolicy(policy);
+        table->addWidget(field, row, 2 + ausgang_funktion_count, Qt::AlignLeft);
     }
     QVector<QWidget*> first_row;
     for (int c = 0; c < ausgang_funktion_count; ++c)

@@ -3,6 +3,7 @@
 #include "core/project.h"
 #include "ui/main/step_chart_text.h"
 
+#include <QFontMetricsF>
 #include <QLocale>
 #include <QMouseEvent>
 #include <QPainter>
@@ -12,6 +13,10 @@ namespace {
 // The chart's designed size in twips.
 constexpr double design_width = 6135;
 constexpr double design_height = 3255;
+// Labels keep this many pixels from the chart's edges; the font does not shrink with the
+// chart, so the corner labels would otherwise run over them.
+constexpr double label_margin = 3;
+constexpr double label_points = 8;
 
 } // namespace
 
@@ -59,6 +64,17 @@ void StepChart::set_live_position(std::optional<int> position) {
     draw_fg();
 }
 
+QRectF StepChart::label_rect(const QPainter& painter, QPointF at_twips, const QString& text) const {
+    const QFontMetricsF metrics(rotated_text_font(painter, label_points));
+    QRectF r(painter.transform().map(at_twips),
+             QSizeF(metrics.horizontalAdvance(text), metrics.height()));
+    const double right = width() - label_margin - r.width();
+    const double bottom = height() - label_margin - r.height();
+    r.moveLeft(std::max(label_margin, std::min(r.left(), right)));
+    r.moveTop(std::max(label_margin, std::min(r.top(), bottom)));
+    return r;
+}
+
 void StepChart::paint_chart(QPainter& painter) const {
     painter.fillRect(QRect(QPoint(0, 0), size()), Qt::white);
     const ChartScale s = scale();
@@ -77,10 +93,15 @@ void StepChart::paint_chart(QPainter& painter) const {
             painter.fillRect(QRectF(c.x() - half, c.y() - half, 2 * half, 2 * half), op.color);
             break;
         }
-        case ChartOp::Text:
+        case ChartOp::Text: {
+            const QRectF r = label_rect(painter, s.to_twips(op.a), op.text);
             painter.setPen(op.color);
-            draw_rotated_text(painter, s.to_twips(op.a), op.text, 0, 8);
+            painter.save();
+            painter.resetTransform();
+            draw_rotated_text(painter, r.topLeft(), op.text, 0, label_points);
+            painter.restore();
             break;
+        }
         }
     }
     painter.restore();

@@ -60,6 +60,9 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
+    // Where a label at `at_twips` goes, in device pixels: moved inside the chart's margin.
+    QRectF label_rect(const QPainter& painter, QPointF at_twips, const QString& text) const;
+
     const Project& project_;
     const TextTable& texte_;
     std::optional<int> live_;

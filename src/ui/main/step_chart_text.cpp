@@ -4,13 +4,18 @@
 #include <QPaintDevice>
 #include <QPainter>
 
-void draw_rotated_text(QPainter& painter, QPointF at, const QString& text, double angle,
-                       double size) {
-    const QPointF device = painter.transform().map(at);
+QFont rotated_text_font(const QPainter& painter, double size) {
     const int dpi = painter.device() ? painter.device()->logicalDpiY() : 96;
     QFont font = painter.font();
     font.setPixelSize(std::max(1, qRound(size * dpi / 72.0)));
     font.setStyleStrategy(QFont::PreferAntialias);
+    return font;
+}
+
+void draw_rotated_text(QPainter& painter, QPointF at, const QString& text, double angle,
+                       double size) {
+    const QPointF device = painter.transform().map(at);
+    const QFont font = rotated_text_font(painter, size);
     painter.save();
     painter.resetTransform();
     painter.setFont(font);

@@ -121,11 +121,12 @@ void FrmDiagnose::build_ui() {
     lin_prop_[9] = marker(divers, 9, rows[1] + 285);
 
     auto* nautic = frames_[5] = frame(this, "fra_nautic", twips::rect(120, 6480, 3615, 975));
+    // The text and its button start below the frame's title and the line under it.
     txt_nautic_ = new QPlainTextEdit(nautic);
     txt_nautic_->setObjectName(QStringLiteral("txt_nautic"));
     txt_nautic_->setReadOnly(true);
-    txt_nautic_->setGeometry(twips::rect(120, 240, 2175, 615));
-    cmd_nautic_lesen_ = button(nautic, "cmd_nautic_lesen", twips::rect(2400, 240, 1155, 375));
+    txt_nautic_->setGeometry(twips::rect(120, 360, 2175, 555));
+    cmd_nautic_lesen_ = button(nautic, "cmd_nautic_lesen", twips::rect(2400, 360, 1155, 375));
     connect(cmd_nautic_lesen_, &QPushButton::clicked, this,
             [this] { nautic_lesen_angefordert_ = true; });
 

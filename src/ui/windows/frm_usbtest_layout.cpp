@@ -26,6 +26,8 @@ QLineEdit* edit(QWidget* parent, const QString& name, QRect place, const QString
 
 } // namespace
 
+// Controls at the top of a frame start at 360 twips: below the title and the line the style
+// draws under it, at any font size.
 void FrmUsbtest::build_ui() {
     setObjectName(QStringLiteral("frm_usbtest"));
     setWindowTitle(QStringLiteral("Debugger"));
@@ -38,26 +40,26 @@ void FrmUsbtest::build_ui() {
         return b;
     };
 
-    auto* flash = frame(this, "Frame2", "Flash", twips::rect(120, 120, 4215, 1575));
-    button(flash, "Command3", "Sector-Erase", twips::rect(120, 240, 1215, 375),
+    auto* flash = frame(this, "Frame2", "Flash", twips::rect(120, 120, 4215, 1695));
+    button(flash, "Command3", "Sector-Erase", twips::rect(120, 360, 1215, 375),
            &FrmUsbtest::Command3_Click);
-    button(flash, "Command2", "Write Byte", twips::rect(120, 600, 1215, 375),
+    button(flash, "Command2", "Write Byte", twips::rect(120, 750, 1215, 375),
            &FrmUsbtest::Command2_Click);
-    button(flash, "Command5", "Read Byte", twips::rect(120, 960, 1215, 375),
+    button(flash, "Command5", "Read Byte", twips::rect(120, 1140, 1215, 375),
            &FrmUsbtest::Command5_Click);
-    button(flash, "cmd_flashtest", "Flash-Test", twips::rect(2880, 240, 1215, 375),
+    button(flash, "cmd_flashtest", "Flash-Test", twips::rect(2880, 360, 1215, 375),
            &FrmUsbtest::cmd_flashtest_Click);
-    txt_adr_ = edit(flash, QStringLiteral("txt_adr"), twips::rect(1440, 840, 735, 285),
+    txt_adr_ = edit(flash, QStringLiteral("txt_adr"), twips::rect(1440, 795, 735, 285),
                     QStringLiteral("000000"));
-    txt_data_ = edit(flash, QStringLiteral("txt_data"), twips::rect(2280, 840, 375, 285),
+    txt_data_ = edit(flash, QStringLiteral("txt_data"), twips::rect(2280, 795, 375, 285),
                      QStringLiteral("00"));
 
-    auto* firmware = frame(this, "Frame3", "Firmware", twips::rect(120, 1800, 4215, 1695));
-    button(firmware, "Command1", "Read version", twips::rect(120, 240, 1215, 375),
+    auto* firmware = frame(this, "Frame3", "Firmware", twips::rect(120, 1920, 4215, 1695));
+    button(firmware, "Command1", "Read version", twips::rect(120, 360, 1215, 375),
            &FrmUsbtest::Command1_Click);
     text1_ = new QPlainTextEdit(firmware);
     text1_->setObjectName(QStringLiteral("Text1"));
-    text1_->setGeometry(twips::rect(120, 720, 3735, 735));
+    text1_->setGeometry(twips::rect(120, 840, 3735, 735));
 
     auto* variablen = frame(this, "Frame1", "Variablen", twips::rect(4560, 120, 2535, 6255));
     static const char* const names[18] = {
