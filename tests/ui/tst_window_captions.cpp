@@ -30,7 +30,7 @@ bool holds(QLineEdit* box, const QString& text) {
 
 } // namespace
 
-class TstWindowCaptions : public QObject {
+class TestWindowCaptions : public QObject {
     Q_OBJECT
 private slots:
     void texts_fit_data() {
@@ -103,5 +103,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TstWindowCaptions)
+QTEST_MAIN(TestWindowCaptions)
 #include "tst_window_captions.moc"
