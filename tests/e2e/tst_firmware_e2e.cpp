@@ -32,7 +32,7 @@ CliRun run_cli(const QTemporaryDir& dir, const QStringList& args) {
 
 } // namespace
 
-class FirmwareE2eTest : public QObject {
+class TestFirmwareE2e : public QObject {
     Q_OBJECT
 private Q_SLOTS:
     void decode_data() {
@@ -71,7 +71,7 @@ private Q_SLOTS:
         }
     }
 
-    void firmwareInstalls() {
+    void firmware_installs() {
         QTemporaryDir dir;
         const QString image_path = dir.filePath(QStringLiteral("image.bin"));
         QCOMPARE(run_cli(dir, {QStringLiteral("decode"), fixture, image_path}).exit_code, 0);
@@ -94,7 +94,7 @@ private Q_SLOTS:
     }
 
     // Without --yes the question is answered No: only begin and the identification are sent.
-    void firmwareDeclined() {
+    void firmware_declined() {
         QTemporaryDir dir;
         LoggingSim sim(dir, {});
         QVERIFY(!sim.device().isEmpty());
@@ -107,7 +107,7 @@ private Q_SLOTS:
     }
 
     // A transfer error exits 2 after one error report; the image is never installed.
-    void firmwareFaults_data() {
+    void firmware_faults_data() {
         QTest::addColumn<QString>("fault");
         QTest::addColumn<QString>("reason");
         QTest::addColumn<QString>("last_frame");
@@ -118,7 +118,7 @@ private Q_SLOTS:
                                                    << "Timeout"
                                                    << "AA 05 3F 02 0A 3A";
     }
-    void firmwareFaults() {
+    void firmware_faults() {
         QFETCH(QString, fault);
         QFETCH(QString, reason);
         QFETCH(QString, last_frame);
@@ -150,5 +150,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(FirmwareE2eTest)
+QTEST_GUILESS_MAIN(TestFirmwareE2e)
 #include "tst_firmware_e2e.moc"

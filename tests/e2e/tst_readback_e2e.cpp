@@ -46,7 +46,7 @@ bool read_skp(const QString& path, Project& p) {
 
 } // namespace
 
-class ReadbackE2eTest : public QObject {
+class TestReadbackE2e : public QObject {
     Q_OBJECT
 
     QTemporaryDir dir_;
@@ -243,5 +243,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(ReadbackE2eTest)
+QTEST_GUILESS_MAIN(TestReadbackE2e)
 #include "tst_readback_e2e.moc"

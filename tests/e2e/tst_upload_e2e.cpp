@@ -102,7 +102,7 @@ QStringList config_frames() {
 
 } // namespace
 
-class UploadE2eTest : public QObject {
+class TestUploadE2e : public QObject {
     Q_OBJECT
 
     QTemporaryDir dir_;
@@ -372,5 +372,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(UploadE2eTest)
+QTEST_GUILESS_MAIN(TestUploadE2e)
 #include "tst_upload_e2e.moc"

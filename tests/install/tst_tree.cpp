@@ -38,7 +38,7 @@ QByteArray head(const QString& path, int bytes) {
 
 } // namespace
 
-class TestInstallTree : public QObject {
+class TestTree : public QObject {
     Q_OBJECT
 
     QTemporaryDir prefix;
@@ -160,5 +160,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestInstallTree)
+QTEST_GUILESS_MAIN(TestTree)
 #include "tst_tree.moc"

@@ -49,10 +49,10 @@ QByteArray sample_image(const QByteArray& check) {
 
 } // namespace
 
-class FirmwareDecoderTest : public QObject {
+class TestFirmwareDecoder : public QObject {
     Q_OBJECT
 private Q_SLOTS:
-    void decodesTheFixture() {
+    void decodes_the_fixture() {
         const QByteArray file = read_firmware_file(fixture);
         QCOMPARE(file.size(), firmware::file_bytes);
         int calls = 0, last = -1;
@@ -70,7 +70,7 @@ private Q_SLOTS:
     }
 
     // Bytes after the first 57,344 are ignored; a shorter file is never decoded.
-    void fileLength_data() {
+    void file_length_data() {
         QTest::addColumn<int>("length");
         QTest::addColumn<bool>("decoded");
         QTest::newRow("empty") << 0 << false;
@@ -79,7 +79,7 @@ private Q_SLOTS:
         QTest::newRow("exact") << firmware::file_bytes << true;
         QTest::newRow("longer") << firmware::file_bytes + 1000 << true;
     }
-    void fileLength() {
+    void file_length() {
         QFETCH(int, length);
         QFETCH(bool, decoded);
         QByteArray bytes = read_bytes(fixture);
@@ -101,12 +101,12 @@ private Q_SLOTS:
         }
     }
 
-    void missingFileReadsNothing() {
+    void missing_file_reads_nothing() {
         QVERIFY(read_firmware_file(QStringLiteral("/nonexistent/Firmware-Update.bin")).isEmpty());
     }
 
     // The key and the check bytes come from the settings; the built-in key then refuses.
-    void keyFromTheSettings() {
+    void key_from_the_settings() {
         const QByteArray check("\x11\x22\x33\x44", 4);
         const QByteArray image = sample_image(check);
         Settings settings;
@@ -122,7 +122,7 @@ private Q_SLOTS:
         QVERIFY(!firmware_check_ok(decode_firmware(file, FirmwareKey{}), FirmwareKey{}));
     }
 
-    void everyCheckByteCounts() {
+    void every_check_byte_counts() {
         const FirmwareKey key;
         QByteArray image = sample_image(QByteArray("\x4B\x38\x46\x57", 4));
         QVERIFY(firmware_check_ok(image, key));
@@ -138,12 +138,12 @@ private Q_SLOTS:
         QVERIFY(!firmware_check_ok(QByteArray(), key));
     }
 
-    void checkBytesOfAnotherLengthAreNotTaken() {
+    void check_bytes_of_another_length_are_not_taken() {
         Settings settings;
         settings.check_bytes = QByteArray("\x01\x02\x03", 3);
         QCOMPARE(FirmwareKey::from_settings(settings).check, FirmwareKey{}.check);
     }
 };
 
-QTEST_GUILESS_MAIN(FirmwareDecoderTest)
+QTEST_GUILESS_MAIN(TestFirmwareDecoder)
 #include "tst_firmware_decoder.moc"

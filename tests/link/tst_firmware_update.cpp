@@ -55,10 +55,10 @@ struct Rig {
 
 Q_DECLARE_METATYPE(FirmwareUpdateResult)
 
-class FirmwareUpdateTest : public QObject {
+class TestFirmwareUpdate : public QObject {
     Q_OBJECT
 private Q_SLOTS:
-    void installsTheFixture() {
+    void installs_the_fixture() {
         Rig rig;
         QVERIFY(rig.start());
         rig.frontend.answers = {MsgAnswer::Yes};
@@ -145,7 +145,7 @@ private Q_SLOTS:
     }
 
     // Also: the other edition shows only the version text of the identification.
-    void dialogChoiceRemembersItsFolder() {
+    void dialog_choice_remembers_its_folder() {
         Rig rig;
         QVERIFY(rig.start());
         rig.link.norvatec = true;
@@ -217,7 +217,7 @@ private Q_SLOTS:
 
     // The search's offer runs the update with the file beside the program; when that file is
     // missing no dialog is shown and the update is cancelled as a bad file.
-    void searchOfferRunsTheUpdate() {
+    void search_offer_runs_the_update() {
         Rig rig;
         rig.sim.set_firmware_version(109);
         QVERIFY(rig.start());
@@ -239,7 +239,7 @@ private Q_SLOTS:
 
     // Started with no port known, the update searches; the search's offer for old firmware
     // does not start a second update inside the first.
-    void searchFromTheUpdateRunsOneUpdate() {
+    void search_from_the_update_runs_one_update() {
         Rig rig;
         rig.sim.set_firmware_version(109);
         QVERIFY(rig.start());
@@ -257,5 +257,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(FirmwareUpdateTest)
+QTEST_GUILESS_MAIN(TestFirmwareUpdate)
 #include "tst_firmware_update.moc"

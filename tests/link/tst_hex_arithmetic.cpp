@@ -24,10 +24,10 @@ QString word_hex(WordModExp::Word w, int n) {
 
 } // namespace
 
-class HexArithmeticTest : public QObject {
+class TestHexArithmetic : public QObject {
     Q_OBJECT
 private Q_SLOTS:
-    void hexToBytes_data() {
+    void hex_digits_to_bytes_data() {
         QTest::addColumn<QString>("hex");
         QTest::addColumn<HexBytes>("expected");
         QTest::newRow("one digit") << "7" << bytes({0x00, 0x07});
@@ -36,23 +36,23 @@ private Q_SLOTS:
         QTest::newRow("stray in the first pair") << "x1234" << bytes({0x00, 0x00, 0x00, 0x00});
         QTest::newRow("empty") << "" << bytes({0x00});
     }
-    void hexToBytes() {
+    void hex_digits_to_bytes() {
         QFETCH(QString, hex);
         QFETCH(HexBytes, expected);
         QCOMPARE(hex_to_bytes(hex), expected);
     }
 
-    void bytesToHexKeepsEveryDigit() {
+    void bytes_to_hex_keeps_every_digit() {
         QCOMPARE(bytes_to_hex(bytes({0x00, 0x0A})), QStringLiteral("000A"));
         QCOMPARE(bytes_to_hex(bytes({0xFF, 0x00, 0x5C})), QStringLiteral("FF005C"));
     }
 
-    void padToKeepsTheValue() {
+    void pad_to_keeps_the_value() {
         QCOMPARE(pad_to(bytes({0x00, 0x12}), 4), bytes({0x00, 0x00, 0x00, 0x12}));
         QCOMPARE(pad_to(bytes({0x01, 0x02}), 2), bytes({0x01, 0x02}));
     }
 
-    void byteRoutines() {
+    void byte_routines() {
         HexBytes a = bytes({0x01, 0x00});
         shift_right(a);
         QCOMPARE(a, bytes({0x00, 0x80}));
@@ -130,7 +130,7 @@ private Q_SLOTS:
         QCOMPARE(word_hex(word->pow(w), word->width()), expected);
     }
 
-    void powModYieldsBetweenRounds() {
+    void pow_mod_yields_between_rounds() {
         int yields = 0;
         hex_modexp(QStringLiteral("3"), QStringLiteral("FF"), QStringLiteral("3E8"),
                    [&] { ++yields; });
@@ -138,7 +138,7 @@ private Q_SLOTS:
     }
 
     // The word arithmetic must give the reference digits for any operands, reduced or not.
-    void wordMatchesReference() {
+    void word_matches_reference() {
         QRandomGenerator rng(4711);
         for (int round = 0; round < 400; ++round) {
             const int modulus_digits = 1 + int(rng.bounded(28));
@@ -163,11 +163,11 @@ private Q_SLOTS:
         }
     }
 
-    void wordRefusesWideOperands() {
+    void word_refuses_wide_operands() {
         QVERIFY(!WordModExp::make(QStringLiteral("B"), QString(32, QLatin1Char('F')), 16));
         QVERIFY(WordModExp::make(QStringLiteral("B"), QString(30, QLatin1Char('F')), 16));
     }
 };
 
-QTEST_GUILESS_MAIN(HexArithmeticTest)
+QTEST_GUILESS_MAIN(TestHexArithmetic)
 #include "tst_hex_arithmetic.moc"

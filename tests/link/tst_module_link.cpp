@@ -21,7 +21,7 @@
 
 Q_DECLARE_METATYPE(SerialPort::OpenFailure)
 
-class ModuleLinkTest : public QObject {
+class TestModuleLink : public QObject {
     Q_OBJECT
 private Q_SLOTS:
     void address_and_frames_data() {
@@ -355,5 +355,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(ModuleLinkTest)
+QTEST_GUILESS_MAIN(TestModuleLink)
 #include "tst_module_link.moc"

@@ -12,7 +12,7 @@ FakeSerialPort::Responder answering(const QByteArray& reply) {
 
 } // namespace
 
-class ModuleSearchTest : public QObject {
+class TestModuleSearch : public QObject {
     Q_OBJECT
 private Q_SLOTS:
     // USB serial ports first, each group in natural order; a fixed device not listed is added
@@ -137,5 +137,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(ModuleSearchTest)
+QTEST_GUILESS_MAIN(TestModuleSearch)
 #include "tst_module_search.moc"

@@ -150,7 +150,7 @@ QByteArray frame(quint8 code, const QByteArray& args = {}) {
 
 } // namespace
 
-class TstSim : public QObject {
+class TestSim : public QObject {
     Q_OBJECT
 private Q_SLOTS:
     void every_frame_is_answered_data();
@@ -177,7 +177,7 @@ private Q_SLOTS:
 };
 
 // Frames of the table, each sent alone, and the module's reply (hex, all replies joined).
-void TstSim::every_frame_is_answered_data() {
+void TestSim::every_frame_is_answered_data() {
     QTest::addColumn<int>("firmware");
     QTest::addColumn<QByteArrayList>("frames");
     QTest::addColumn<QByteArray>("reply");
@@ -204,7 +204,7 @@ void TstSim::every_frame_is_answered_data() {
         << 130 << QByteArrayList{hex("AA0800AA0801")} << hex("0808");
 }
 
-void TstSim::every_frame_is_answered() {
+void TestSim::every_frame_is_answered() {
     QFETCH(int, firmware);
     QFETCH(QByteArrayList, frames);
     QFETCH(QByteArray, reply);
@@ -226,7 +226,7 @@ void TstSim::every_frame_is_answered() {
         QCOMPARE(sim.installs(), 1);
 }
 
-void TstSim::flash_is_nor_data() {
+void TestSim::flash_is_nor_data() {
     QTest::addColumn<quint32>("address");
     QTest::addColumn<quint32>("start");
     QTest::addColumn<quint32>("length");
@@ -239,7 +239,7 @@ void TstSim::flash_is_nor_data() {
 }
 
 // Erasing sets exactly the sector of the address to FF; a write only clears bits.
-void TstSim::flash_is_nor() {
+void TestSim::flash_is_nor() {
     QFETCH(quint32, address);
     QFETCH(quint32, start);
     QFETCH(quint32, length);
@@ -258,7 +258,7 @@ void TstSim::flash_is_nor() {
     QCOMPARE(flash.read(start, 2), hex("003C"));
 }
 
-void TstSim::data_blocks_data() {
+void TestSim::data_blocks_data() {
     QTest::addColumn<int>("length");
     QTest::addColumn<int>("chunk"); // bytes per write on the wire
     QTest::newRow("1,000 bytes in one write") << 1000 << 1000;
@@ -268,7 +268,7 @@ void TstSim::data_blocks_data() {
 }
 
 // An accepted 0x0A takes exactly L + 1 raw bytes, however they are cut, and answers their sum.
-void TstSim::data_blocks() {
+void TestSim::data_blocks() {
     QFETCH(int, length);
     QFETCH(int, chunk);
     Kora8Sim sim;
@@ -293,7 +293,7 @@ void TstSim::data_blocks() {
     QVERIFY(sim.violations().isEmpty());
 }
 
-void TstSim::frames_out_of_the_table_stay_unanswered_data() {
+void TestSim::frames_out_of_the_table_stay_unanswered_data() {
     QTest::addColumn<int>("firmware");
     QTest::addColumn<QByteArray>("sent");
     QTest::addColumn<QString>("violation");
@@ -318,7 +318,7 @@ void TstSim::frames_out_of_the_table_stay_unanswered_data() {
     QTest::newRow("bytes outside a frame") << 130 << hex("0102") << QStringLiteral("2 bytes");
 }
 
-void TstSim::frames_out_of_the_table_stay_unanswered() {
+void TestSim::frames_out_of_the_table_stay_unanswered() {
     QFETCH(int, firmware);
     QFETCH(QByteArray, sent);
     QFETCH(QString, violation);
@@ -335,7 +335,7 @@ void TstSim::frames_out_of_the_table_stay_unanswered() {
     QCOMPARE(client.exchange(hex("AA0800"), 1, 0.5), hex("08"));
 }
 
-void TstSim::faults_data() {
+void TestSim::faults_data() {
     QTest::addColumn<QString>("fault");
     QTest::addColumn<QByteArrayList>("frames"); // the last one meets the fault
     QTest::addColumn<QByteArray>("reply");      // to the last frame; empty: none
@@ -389,7 +389,7 @@ void TstSim::faults_data() {
                                  << true << false;
 }
 
-void TstSim::faults() {
+void TestSim::faults() {
     QFETCH(QString, fault);
     QFETCH(QByteArrayList, frames);
     QFETCH(QByteArray, reply);
@@ -421,7 +421,7 @@ void TstSim::faults() {
 }
 
 // A late reply keeps the module busy: nothing before its time, then the reply.
-void TstSim::a_delayed_reply_comes_late() {
+void TestSim::a_delayed_reply_comes_late() {
     Kora8Sim sim;
     sim.add_fault(*kora8::FaultSpec::parse(QStringLiteral("begin:1:delay=200")));
     QCOMPARE(kora8::FaultSpec::parse(QStringLiteral("BEGIN:1:Delay=200"))->to_string(),
@@ -435,7 +435,7 @@ void TstSim::a_delayed_reply_comes_late() {
 }
 
 // Silence in the middle of a frame drops the frame; the next one is read from its start.
-void TstSim::an_unfinished_frame_is_dropped_after_silence() {
+void TestSim::an_unfinished_frame_is_dropped_after_silence() {
     Kora8Sim sim;
     sim.set_unfinished_frame_time(0.05);
     QVERIFY(sim.start());
@@ -449,7 +449,7 @@ void TstSim::an_unfinished_frame_is_dropped_after_silence() {
 }
 
 // "erase:3" counts erases only; other frames between them do not move the count.
-void TstSim::a_fault_counts_only_its_command() {
+void TestSim::a_fault_counts_only_its_command() {
     Kora8Sim sim;
     sim.add_fault(*kora8::FaultSpec::parse(QStringLiteral("erase:3:echo")));
     QVERIFY(sim.start());
@@ -464,7 +464,7 @@ void TstSim::a_fault_counts_only_its_command() {
 
 // A client that closes the device in the middle of a frame leaves nothing behind: the next
 // client's frame is read from its first byte.
-void TstSim::a_client_that_leaves_takes_its_half_frame_along() {
+void TestSim::a_client_that_leaves_takes_its_half_frame_along() {
     Kora8Sim sim;
     QVERIFY(sim.start());
     {
@@ -478,7 +478,7 @@ void TstSim::a_client_that_leaves_takes_its_half_frame_along() {
 }
 
 // Only lower bounds: the module must not answer before the erase or the wire allows.
-void TstSim::timing_and_identification_are_settable() {
+void TestSim::timing_and_identification_are_settable() {
     Kora8Sim sim;
     sim.set_erase_time(0.3);
     sim.set_identification("OTHER DEVICE");
@@ -498,7 +498,7 @@ void TstSim::timing_and_identification_are_settable() {
 
 // The 0x11 reply: its length by request and firmware, the values set by name, the outputs
 // switched on by the pattern, and a script taken one reply per request.
-void TstSim::diagnostics_values_pattern_and_script() {
+void TestSim::diagnostics_values_pattern_and_script() {
     struct Length {
         int firmware;
         QByteArray request;
@@ -563,7 +563,7 @@ void TstSim::diagnostics_values_pattern_and_script() {
 
 // The walk shows every item of the test program working, judged by its rules against the
 // thresholds of a new project; the pattern of the output test lights the outputs.
-void TstSim::the_walk_passes_the_test_program() {
+void TestSim::the_walk_passes_the_test_program() {
     Kora8Sim sim;
     sim.diagnostics().set_script(kora8::DiagnosticsState::test_program_walk());
     QVERIFY(sim.start());
@@ -609,7 +609,7 @@ void TstSim::the_walk_passes_the_test_program() {
 }
 
 // A client that blocks its thread in poll() is still answered by a module on its own thread.
-void TstSim::a_blocking_client_is_served_from_the_thread() {
+void TestSim::a_blocking_client_is_served_from_the_thread() {
     Kora8SimThread sim;
     QVERIFY(sim.start());
     const int fd = ::open(sim.device_path().toLocal8Bit().constData(), O_RDWR | O_NOCTTY);
@@ -630,7 +630,7 @@ void TstSim::a_blocking_client_is_served_from_the_thread() {
     QCOMPARE(sim.call([](Kora8Sim& m) { return m.frame_lines().size(); }), 1);
 }
 
-void TstSim::options_data() {
+void TestSim::options_data() {
     QTest::addColumn<QStringList>("arguments");
     QTest::addColumn<bool>("valid");
     const auto row = [](const char* name, const QString& args, bool valid) {
@@ -653,7 +653,7 @@ void TstSim::options_data() {
     row("stray argument", QStringLiteral("extra"), false);
 }
 
-void TstSim::options() {
+void TestSim::options() {
     QFETCH(QStringList, arguments);
     QFETCH(bool, valid);
     QString error;
@@ -677,7 +677,7 @@ void TstSim::options() {
 
 // The program: the device on its first line, the link, the log, the dump at its end, and
 // its end when a fault closes the line.
-void TstSim::the_program() {
+void TestSim::the_program() {
     QTemporaryDir dir;
     const QString program = QStringLiteral(TONLOTSE_BIN_DIR "/kora8-sim");
     QVERIFY2(QFile::exists(program), "build kora8-sim first");
@@ -724,5 +724,5 @@ void TstSim::the_program() {
     QCOMPARE(bad.exitCode(), 64);
 }
 
-QTEST_GUILESS_MAIN(TstSim)
+QTEST_GUILESS_MAIN(TestSim)
 #include "tst_sim.moc"

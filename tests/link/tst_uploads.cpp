@@ -80,7 +80,7 @@ QStringList data_frames(qint64 size, bool blocks) {
 
 } // namespace
 
-class UploadsTest : public QObject {
+class TestUploads : public QObject {
     Q_OBJECT
 private Q_SLOTS:
     void sound_upload_order_with_new_firmware() {
@@ -287,5 +287,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(UploadsTest)
+QTEST_GUILESS_MAIN(TestUploads)
 #include "tst_uploads.moc"

@@ -20,7 +20,6 @@ public:
     QStringList open_answers; // file names for choose_open_file, in order
     QStringList save_answers; // file names for choose_save_file, in order
     QStringList statuses;
-    int progress_value = -1;
     bool progress_visible = false;
     bool wait_cursor = false;
 
@@ -39,10 +38,7 @@ public:
         return save_answers.isEmpty() ? QString() : save_answers.takeFirst();
     }
     void set_status(const QString& text) override { statuses.append(text); }
-    void show_progress(const QString&, int value, int) override {
-        progress_visible = true;
-        progress_value = value;
-    }
+    void show_progress(const QString&, int, int) override { progress_visible = true; }
     void hide_progress() override { progress_visible = false; }
     void set_wait_cursor(bool on) override { wait_cursor = on; }
 };

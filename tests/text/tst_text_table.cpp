@@ -16,7 +16,7 @@ TextTable table(int sprache) {
 
 } // namespace
 
-class TextTableTest : public QObject {
+class TestTextTable : public QObject {
     Q_OBJECT
 private Q_SLOTS:
     void entry_data() {
@@ -90,7 +90,7 @@ private Q_SLOTS:
     }
 
     // The three languages define the same entries; 314 to 321 and 332 are never defined.
-    void sameEntriesInEveryLanguage() {
+    void same_entries_in_every_language() {
         const char* const* de = text_entries(0);
         const char* const* en = text_entries(1);
         const char* const* fr = text_entries(2);
@@ -110,13 +110,13 @@ private Q_SLOTS:
         }
     }
 
-    void unknownLanguageGivesGerman_data() {
+    void unknown_language_gives_german_data() {
         QTest::addColumn<int>("sprache");
         QTest::newRow("-1") << -1;
         QTest::newRow("3") << 3;
         QTest::newRow("255") << 255;
     }
-    void unknownLanguageGivesGerman() {
+    void unknown_language_gives_german() {
         QFETCH(int, sprache);
         TextTable t;
         t.apply_language(2);
@@ -128,7 +128,7 @@ private Q_SLOTS:
         QVERIFY(t[TextTable::count].isEmpty());
         QVERIFY(t[314].isEmpty());
     }
-    void addedTextFollowsLanguage() {
+    void added_text_follows_language() {
         const Trilingual t{"Umwandeln", "Convert", "Convertir"};
         QCOMPARE(table(0)(t), u("Umwandeln"));
         QCOMPARE(table(1)(t), u("Convert"));
@@ -137,5 +137,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TextTableTest)
+QTEST_GUILESS_MAIN(TestTextTable)
 #include "tst_text_table.moc"

@@ -65,7 +65,7 @@ void drop_files(QWidget* row, const QStringList& paths) {
 
 } // namespace
 
-class TstConvertDialog : public QObject {
+class TestConvertDialog : public QObject {
     Q_OBJECT
 private slots:
     void languages_data() {
@@ -216,5 +216,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TstConvertDialog)
+QTEST_MAIN(TestConvertDialog)
 #include "tst_convert_dialog.moc"

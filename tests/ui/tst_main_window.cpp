@@ -26,7 +26,7 @@
 
 #include <sys/stat.h>
 
-class TstMainWindow : public QObject {
+class TestMainWindow : public QObject {
     Q_OBJECT
 private slots:
     void startup_data();
@@ -47,7 +47,7 @@ private slots:
     void file_field_and_outputs();
 };
 
-void TstMainWindow::startup_data() {
+void TestMainWindow::startup_data() {
     QTest::addColumn<bool>("has_file");
     QTest::addColumn<QByteArray>("settings");
     QTest::addColumn<QString>("datei_menu");
@@ -64,7 +64,7 @@ void TstMainWindow::startup_data() {
         << true << QByteArray("[SETTINGS]\r\nLANGUAGE=x\r\n") << "&Datei" << 0 << 0 << true;
 }
 
-void TstMainWindow::startup() {
+void TestMainWindow::startup() {
     QFETCH(bool, has_file);
     QFETCH(QByteArray, settings);
     QFETCH(QString, datei_menu);
@@ -87,14 +87,14 @@ void TstMainWindow::startup() {
     QVERIFY(!rig.find<QProgressBar>("bar_uebertragung")->isVisible());
 }
 
-void TstMainWindow::deleted_or_refused_last_project_gives_new_project_data() {
+void TestMainWindow::deleted_or_refused_last_project_gives_new_project_data() {
     QTest::addColumn<QByteArray>("content"); // empty: the file does not exist
     QTest::addColumn<int>("messages");
     QTest::newRow("deleted") << QByteArray() << 0;
     QTest::newRow("refused") << QByteArray("[SOUNDMODUL]\r\nVERSION=Other tool\r\n") << 1;
 }
 
-void TstMainWindow::deleted_or_refused_last_project_gives_new_project() {
+void TestMainWindow::deleted_or_refused_last_project_gives_new_project() {
     QFETCH(QByteArray, content);
     MainWindowRig rig("[FILES]\r\nLASTFILE=last.skp\r\n[RS232]\r\nPORT=1\r\n");
     if (!content.isEmpty())
@@ -110,7 +110,7 @@ void TstMainWindow::deleted_or_refused_last_project_gives_new_project() {
 }
 
 // A .skp file opened from the desktop reaches the window as MainWindowOptions::project_file.
-void TstMainWindow::project_given_at_start_opens_in_place_of_the_last() {
+void TestMainWindow::project_given_at_start_opens_in_place_of_the_last() {
     MainWindowRig rig("[FILES]\r\nLASTFILE=last.skp\r\n[RS232]\r\nPORT=1\r\n");
     rig.window->start();
     const QString given = rig.dir.filePath(QStringLiteral("given.skp"));
@@ -130,7 +130,7 @@ void TstMainWindow::project_given_at_start_opens_in_place_of_the_last() {
 
 // A settings file or a last project that is a FIFO or a device: the window comes up as
 // without it (a last project that is no regular file counts as gone, quietly).
-void TstMainWindow::fifos_and_devices_never_hold_up_the_start_data() {
+void TestMainWindow::fifos_and_devices_never_hold_up_the_start_data() {
     QTest::addColumn<QString>("file");    // the settings file or the last project
     QTest::addColumn<QString>("special"); // "fifo" or a device
     QTest::newRow("settings fifo") << "soundmodul.ini"
@@ -143,7 +143,7 @@ void TstMainWindow::fifos_and_devices_never_hold_up_the_start_data() {
                                             << "/dev/zero";
 }
 
-void TstMainWindow::fifos_and_devices_never_hold_up_the_start() {
+void TestMainWindow::fifos_and_devices_never_hold_up_the_start() {
     QFETCH(QString, file);
     QFETCH(QString, special);
     const bool last = file == QLatin1String("last.skp");
@@ -162,7 +162,7 @@ void TstMainWindow::fifos_and_devices_never_hold_up_the_start() {
     QCOMPARE(rig.window->project().projektdatei, QString());
 }
 
-void TstMainWindow::control_names() {
+void TestMainWindow::control_names() {
     MainWindowRig rig("[RS232]\r\nPORT=1\r\n");
     rig.window->start();
     const QStringList widgets = {"frm_main",
@@ -231,7 +231,7 @@ void TstMainWindow::control_names() {
     QCOMPARE(rig.find<QTabWidget>("ts_konfig")->count(), 6);
 }
 
-void TstMainWindow::close_question_data() {
+void TestMainWindow::close_question_data() {
     QTest::addColumn<int>("answer");
     QTest::addColumn<bool>("closed");
     QTest::newRow("Cancel") << int(MsgAnswer::Cancel) << false;
@@ -240,7 +240,7 @@ void TstMainWindow::close_question_data() {
     QTest::newRow("Yes, save-as cancelled") << int(MsgAnswer::Yes) << true;
 }
 
-void TstMainWindow::close_question() {
+void TestMainWindow::close_question() {
     QFETCH(int, answer);
     QFETCH(bool, closed);
     MainWindowRig rig("[RS232]\r\nPORT=1\r\n");
@@ -259,7 +259,7 @@ void TstMainWindow::close_question() {
     QCOMPARE(QDir(rig.folder()).entryList({"*.skp"}), QStringList());
 }
 
-void TstMainWindow::new_project_cancelled_keeps_project() {
+void TestMainWindow::new_project_cancelled_keeps_project() {
     MainWindowRig rig("[RS232]\r\nPORT=1\r\n");
     rig.window->start();
     Project& p = rig.window->project();
@@ -279,7 +279,7 @@ void TstMainWindow::new_project_cancelled_keeps_project() {
     QVERIFY(rig.settings_file().contains("LASTFILE="));
 }
 
-void TstMainWindow::busy_state_disables_the_controls() {
+void TestMainWindow::busy_state_disables_the_controls() {
     MainWindowRig rig("[RS232]\r\nPORT=1\r\n");
     rig.window->start();
     const QStringList locked = {"cmd_daten_uebertragen",
@@ -306,7 +306,7 @@ void TstMainWindow::busy_state_disables_the_controls() {
     }
 }
 
-void TstMainWindow::hidden_keys() {
+void TestMainWindow::hidden_keys() {
     MainWindowRig rig("[RS232]\r\nPORT=1\r\n");
     rig.window->start();
     int diagnostics = 0;
@@ -329,7 +329,7 @@ void TstMainWindow::hidden_keys() {
     QCOMPARE(rig.dialogs.messages[0].title, rig.window->texte()[287]);
 }
 
-void TstMainWindow::language_switch_recaptions_at_once() {
+void TestMainWindow::language_switch_recaptions_at_once() {
     MainWindowRig rig("[RS232]\r\nPORT=1\r\n");
     rig.window->start();
     rig.find<QTabBar>("ts_1")->setCurrentIndex(1);
@@ -362,7 +362,7 @@ void TstMainWindow::language_switch_recaptions_at_once() {
     QVERIFY(rig.find<QLabel>("lab_beschreibung(0)")->text() != QString());
 }
 
-void TstMainWindow::choose_and_remove_file() {
+void TestMainWindow::choose_and_remove_file() {
     MainWindowRig rig("[RS232]\r\nPORT=1\r\n");
     rig.window->start();
     Project& p = rig.window->project();
@@ -402,7 +402,7 @@ void TstMainWindow::choose_and_remove_file() {
     QCOMPARE(locked, 0);
 }
 
-void TstMainWindow::file_field_and_outputs() {
+void TestMainWindow::file_field_and_outputs() {
     MainWindowRig rig("[RS232]\r\nPORT=1\r\n");
     rig.window->start();
     Project& p = rig.window->project();
@@ -447,5 +447,5 @@ void TstMainWindow::file_field_and_outputs() {
     QCOMPARE(rig.window->sound_page()->rows().slot[15], 62);
 }
 
-QTEST_MAIN(TstMainWindow)
+QTEST_MAIN(TestMainWindow)
 #include "tst_main_window.moc"

@@ -43,14 +43,14 @@ private:
 
 } // namespace
 
-class TstMainWindowUpload : public QObject {
+class TestMainWindowUpload : public QObject {
     Q_OBJECT
 private slots:
     void upload_data();
     void upload();
 };
 
-void TstMainWindowUpload::upload_data() {
+void TestMainWindowUpload::upload_data() {
     QTest::addColumn<QString>("fault");
     QTest::addColumn<bool>("debugger"); // its cyclic read-out ticks all along
     QTest::newRow("complete") << QString() << false;
@@ -58,7 +58,7 @@ void TstMainWindowUpload::upload_data() {
     QTest::newRow("debugger reading cyclically") << QString() << true;
 }
 
-void TstMainWindowUpload::upload() {
+void TestMainWindowUpload::upload() {
     QFETCH(QString, fault);
     QFETCH(bool, debugger);
     Sim sim(fault.isEmpty() ? QStringList() : QStringList{QStringLiteral("--fault"), fault});
@@ -131,5 +131,5 @@ void TstMainWindowUpload::upload() {
     }
 }
 
-QTEST_MAIN(TstMainWindowUpload)
+QTEST_MAIN(TestMainWindowUpload)
 #include "tst_main_window_upload.moc"

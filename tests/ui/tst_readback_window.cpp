@@ -61,7 +61,7 @@ QByteArray settings_for(const QString& device, int sprache, const char* extra = 
 
 } // namespace
 
-class TstReadbackWindow : public QObject {
+class TestReadbackWindow : public QObject {
     Q_OBJECT
 
     QTemporaryDir dir_;
@@ -166,5 +166,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TstReadbackWindow)
+QTEST_MAIN(TestReadbackWindow)
 #include "tst_readback_window.moc"

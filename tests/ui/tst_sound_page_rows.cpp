@@ -68,7 +68,7 @@ SoundModes modes_of(Mode mode) {
 
 } // namespace
 
-class TstSoundPageRows : public QObject {
+class TestSoundPageRows : public QObject {
     Q_OBJECT
 private slots:
     void rows_data();
@@ -79,7 +79,7 @@ private:
     TextTable texte_;
 };
 
-void TstSoundPageRows::rows_data() {
+void TestSoundPageRows::rows_data() {
     QTest::addColumn<int>("page");
     QTest::addColumn<int>("scroll");
     QTest::addColumn<int>("mode");
@@ -139,7 +139,7 @@ void TstSoundPageRows::rows_data() {
     QTest::newRow("p4") << 4 << 0 << int(Mix) << 8 << 7 << 37 << false << "Zufallszeit 8";
 }
 
-void TstSoundPageRows::rows() {
+void TestSoundPageRows::rows() {
     QFETCH(int, page);
     QFETCH(int, scroll);
     QFETCH(int, mode);
@@ -153,7 +153,7 @@ void TstSoundPageRows::rows() {
     QVERIFY(rows.label[row].endsWith(':'));
 }
 
-void TstSoundPageRows::help_line_texts() {
+void TestSoundPageRows::help_line_texts() {
     const PageRows rows = page_rows(1, 0, SoundModes{}, texte_);
     const QString name = rows.label[0].chopped(1);
     QCOMPARE(help_line(RowControl::Label, 0, rows.label[0], rows.trigger[0], 1, texte_),
@@ -169,5 +169,5 @@ void TstSoundPageRows::help_line_texts() {
     QCOMPARE(help_line(RowControl::Other, 0, rows.label[0], rows.trigger[0], 2, texte_), QString());
 }
 
-QTEST_MAIN(TstSoundPageRows)
+QTEST_MAIN(TestSoundPageRows)
 #include "tst_sound_page_rows.moc"

@@ -62,7 +62,7 @@ QRect frame_inside(QGroupBox* frame) {
 
 } // namespace
 
-class TstWindowCaptions : public QObject {
+class TestWindowCaptions : public QObject {
     Q_OBJECT
 private slots:
     void texts_fit_data() {
@@ -160,5 +160,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TstWindowCaptions)
+QTEST_MAIN(TestWindowCaptions)
 #include "tst_window_captions.moc"

@@ -98,7 +98,7 @@ const Trilingual qt_look_in{"Suchen in:", "Look in:", "Voir dans :"};
 
 } // namespace
 
-class TstWindowConveniences : public QObject {
+class TestWindowConveniences : public QObject {
     Q_OBJECT
 private slots:
     void undo_and_redo_of_real_edits_data() { add_languages(); }
@@ -420,5 +420,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TstWindowConveniences)
+QTEST_MAIN(TestWindowConveniences)
 #include "tst_window_conveniences.moc"

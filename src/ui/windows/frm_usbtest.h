@@ -54,7 +54,6 @@ private:
     std::optional<QByteArray> exchange(const QByteArray& frame, int menge, double max_time,
                                        bool cyclic = false);
     void variables_exchange(bool cyclic);
-    void after_exchange();
 
     ModuleLink& link_;
     QChar decimal_;
