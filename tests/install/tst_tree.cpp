@@ -77,6 +77,9 @@ private slots:
                                   << QByteArray("<?xml");
         QTest::newRow("scalable icon")
             << "share/icons/hicolor/scalable/apps/" + app_id + ".svg" << QByteArray("<?xml");
+#endif
+#ifdef TONLOTSE_WITH_MANUALS
+        // The fuzzing build makes no manuals.
         for (const char* name :
              {"Soundmodul_KORA-8.pdf", "Soundmodul_KORA-8_GB.pdf", "Soundmodul_KORA-8_FR.pdf"})
             QTest::newRow(name) << QStringLiteral("share/doc/tonlotse/") + name

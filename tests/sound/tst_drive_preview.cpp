@@ -140,7 +140,8 @@ private slots:
         DrivePreview preview(project_);
         preview.set_throttle(136); // gear 1 at 100 %
         preview.engine_on();
-        std::vector<qint16> y(size_t(at_seconds(2.05)));
+        // Two pieces, each rounded on its own.
+        std::vector<qint16> y(size_t(at_seconds(2.0) + at_seconds(0.05)));
         preview.render(y.data(), at_seconds(2.0));
         preview.set_throttle(149); // the same gear, near 150 %
         preview.render(y.data() + at_seconds(2.0), at_seconds(0.05));
