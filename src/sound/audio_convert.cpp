@@ -396,6 +396,11 @@ ConvertResult convert_audio(const SourceAudio& source, const ConvertOptions& opt
     std::vector<float> part =
         options.trim ? std::vector<float>(source.mono.begin() + first, source.mono.begin() + last)
                      : source.mono;
+    // A blip too short to leave one sample at the module's rate is no recording.
+    if (resampled_length(qint64(part.size()), source.info.sample_rate, options.rate) == 0) {
+        result.fault = ConvertFault::Empty;
+        return result;
+    }
     std::vector<float> x = resample_mono(part, source.info.sample_rate, options.rate, progress);
     if (x.empty()) {
         result.fault = ConvertFault::Cancelled;

@@ -39,7 +39,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     options.trim = size % 3 == 0;
     options.normalize = size % 5 == 0 ? Normalize::Loudness : Normalize::Peak;
     const ConvertResult r = convert_audio(a, options);
-    if (r.fault == ConvertFault::Silent)
+    if (r.fault == ConvertFault::Silent ||
+        (r.fault == ConvertFault::Empty && converted_length(a, options) == 0))
         return 0;
     if (r.fault != ConvertFault::None || r.samples.size() != converted_length(a, options))
         std::abort();
