@@ -1,9 +1,14 @@
-// The demo project of scripts/run.sh, and a picture of the main window without a screen.
+// The demo project of scripts/run.sh, and the pictures of the README and the manuals without a
+// screen (scripts/pictures.sh makes them all):
 //   tonlotse-demo project DIR                  writes DIR/demo.skp and its recordings
 //   tonlotse-demo screenshot OUT.png [LANGUAGE 0..2] [PAGE 1..5]
+//   tonlotse-demo config OUT.png [LANGUAGE 0..2] [TAB 1..6]   a page of the configuration
+//   tonlotse-demo preview OUT.png [LANGUAGE 0..2]   the drive preview with the engine running
 //   tonlotse-demo convert-dialog OUT.png [LANGUAGE 0..2]   the offer to convert a recording
 //   tonlotse-demo diagnose OUT.png [LANGUAGE 0..2]   the diagnostics window
 //   tonlotse-demo debugger OUT.png [LANGUAGE 0..2]   the debugger
+//   tonlotse-demo same DIR1 DIR2               exit 1 (naming them) when the PNG files of
+//                                              DIR1 and DIR2 differ in a pixel or in number
 // The pictures need QT_QPA_PLATFORM=offscreen (or a display); QT_SCALE_FACTOR=2 gives them
 // at twice the size.
 
@@ -15,9 +20,12 @@
 #include "ui/windows/frm_usbtest.h"
 #include "ui/windows/secondary_windows.h"
 
+#include <QAbstractButton>
+#include <QAbstractSlider>
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QImage>
 #include <QTabBar>
 #include <QTemporaryDir>
 #include <QtEndian>
@@ -111,24 +119,61 @@ int convert_dialog_picture(const QString& out, int language) {
     return dialog.grab().save(out) ? 0 : 1;
 }
 
+// The PNG files of two folders, pixel for pixel; prints every difference.
+int same_pictures(const QString& first, const QString& second) {
+    const QStringList filter{QStringLiteral("*.png")};
+    QStringList names = QDir(first).entryList(filter, QDir::Files);
+    for (const QString& name : QDir(second).entryList(filter, QDir::Files)) {
+        if (!names.contains(name))
+            names << name;
+    }
+    names.sort();
+    int differing = 0;
+    for (const QString& name : names) {
+        const QImage a(QDir(first).filePath(name));
+        const QImage b(QDir(second).filePath(name));
+        QString why;
+        if (a.isNull() || b.isNull())
+            why = QStringLiteral("only in %1").arg(a.isNull() ? second : first);
+        else if (a.size() != b.size())
+            why = QStringLiteral("%1x%2 against %3x%4")
+                      .arg(a.width())
+                      .arg(a.height())
+                      .arg(b.width())
+                      .arg(b.height());
+        else if (a.convertToFormat(QImage::Format_ARGB32) !=
+                 b.convertToFormat(QImage::Format_ARGB32))
+            why = QStringLiteral("pixels differ");
+        if (why.isEmpty())
+            continue;
+        ++differing;
+        qWarning("%s: %s", qPrintable(name), qPrintable(why));
+    }
+    return differing == 0 ? 0 : 1;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
     const QStringList args = app.arguments();
     const QString command = args.value(1);
-    const QStringList commands = {"project", "screenshot", "convert-dialog", "diagnose",
-                                  "debugger"};
-    if (args.size() < 3 || !commands.contains(command)) {
+    const QStringList commands = {"project",        "screenshot", "config",   "preview",
+                                  "convert-dialog", "diagnose",   "debugger", "same"};
+    if (args.size() < 3 || !commands.contains(command) || (command == "same" && args.size() < 4)) {
         qWarning("usage: tonlotse-demo project DIR | screenshot OUT.png [LANGUAGE] [PAGE] | "
+                 "config OUT.png [LANGUAGE] [TAB] | preview OUT.png [LANGUAGE] | "
                  "convert-dialog OUT.png [LANGUAGE] | diagnose OUT.png [LANGUAGE] | "
-                 "debugger OUT.png [LANGUAGE]");
+                 "debugger OUT.png [LANGUAGE] | same DIR1 DIR2");
         return 64;
     }
+    if (command == "same")
+        return same_pictures(args[2], args[3]);
     const int language = args.value(3, QStringLiteral("0")).toInt();
     if (command == "convert-dialog")
         return convert_dialog_picture(args[2], language);
     const int page = qBound(1, args.value(4, QStringLiteral("1")).toInt(), 5);
+    const int tab = qBound(1, args.value(4, QStringLiteral("1")).toInt(), 6);
 
     QTemporaryDir program;
     QFile ini(program.filePath(QStringLiteral("soundmodul.ini")));
@@ -175,6 +220,19 @@ int main(int argc, char** argv) {
     }
     fill_demo(window.project(), program.path());
     window.analyse_sounds();
+    if (command == "config" || command == "preview") {
+        window.findChild<QTabBar*>(QStringLiteral("ts_1"))->setCurrentIndex(4);
+        window.konfig_tabs()->setCurrentIndex(command == "preview" ? 5 : tab - 1);
+        // Every row of the nautical page and its manual frame.
+        if (auto* nautic = window.findChild<QAbstractButton*>(QStringLiteral("opt_nautic_typ(2)")))
+            nautic->click();
+        if (command == "preview") {
+            window.findChild<QAbstractButton*>(QStringLiteral("cmd_vorhoeren_motor"))->click();
+            window.findChild<QAbstractSlider*>(QStringLiteral("sld_vorhoeren_gas"))->setValue(180);
+        }
+        QApplication::processEvents();
+        return window.grab().save(args[2]) ? 0 : 1;
+    }
     window.findChild<QTabBar*>(QStringLiteral("ts_1"))->setCurrentIndex(page - 1);
     window.ts_1_Click();
     window.redraw_column_headings();

@@ -1,3 +1,4 @@
+#include "core/program_version.h"
 #include "ui/main/config_editor.h"
 #include "ui/main/main_window.h"
 // The secondary windows' header keeps guarded pointers to these two windows.
@@ -12,10 +13,18 @@
 int main(int argc, char** argv) {
     // Answered before a display is needed, so that it works on a terminal without one.
     for (int i = 1; i < argc; ++i) {
-        if (qstrcmp(argv[i], "--help") == 0) {
-            QTextStream(stdout) << "usage: tonlotse\n\nThe sound tool for the KORA-8 module. "
-                                   "Settings: soundmodul.ini beside the program;\n"
-                                   "for scripted use see tonlotse-cli --help.\n";
+        if (qstrcmp(argv[i], "--help") == 0 || qstrcmp(argv[i], "-h") == 0) {
+            QTextStream(stdout)
+                << "usage: tonlotse [PROJECT.skp]\n       tonlotse --help | -h | --version\n\n"
+                   "The sound tool for the KORA-8 module. Settings: "
+                   "~/.config/Tonlotse/Tonlotse/soundmodul.ini\n(beside the program only when a "
+                   "soundmodul.ini already lies there). See man tonlotse;\n"
+                   "for scripted use tonlotse-cli --help.\n";
+            return 0;
+        }
+        if (qstrcmp(argv[i], "--version") == 0) {
+            QTextStream(stdout) << "tonlotse " << programm_version[0] << '.' << programm_version[1]
+                                << '.' << programm_version[2] << '\n';
             return 0;
         }
     }

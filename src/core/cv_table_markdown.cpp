@@ -21,8 +21,8 @@ const Rule rules[] = {
     {"gepackte Schalter, siehe Bits", "packed switches, see bits",
      "interrupteurs groupés, voir les bits"},
     {"Nullpunkttotbereich:", "dead band around neutral", "zone morte autour du neutre"},
-    {"Hystersis Stand/Fahrt/Gänge:", "hysteresis standstill/driving/gears",
-     "hystérésis arrêt/marche/vitesses"},
+    {"Hystersis Stand/Fahrt/Gänge:", "hysteresis standing/driving/gears",
+     "hystérésis arrêt/marche/rapports"},
     {"Kanal #(\\d) - Schwelle (\\d):", "channel #%1 - threshold %2", "canal #%1 - seuil %2"},
     {"Zufallsound (\\d): min. Pause \\(Sek.\\)", "random sound %1: shortest pause (s)",
      "son aléatoire %1 : pause minimale (s)"},
@@ -63,30 +63,30 @@ const Rule rules[] = {
     {"Syncbits:", "sync pulses", "impulsions de synchro"},
     {"Schalter-Anzahl:", "number of switches", "nombre d'interrupteurs"},
     {"Nautic-Typ", "multi-switch type", "type de multi-interrupteur"},
-    {"Neutralstellung Prop. #2 - Prop. #4", "neutral position of prop. #2 to prop. #4",
-     "position neutre des voies prop. #2 à #4"},
-    {"Fahrsound-Schalter, siehe Bits", "driving-sound switches, see bits",
-     "interrupteurs du bruit de roulement, voir les bits"},
+    {"Neutralstellung Prop. #2 - Prop. #4", "neutral position of proportional channels #2 to #4",
+     "position neutre des canaux prop. #2 à #4"},
+    {"Fahrsound-Schalter, siehe Bits", "engine-sound switches, see bits",
+     "interrupteurs du son moteur, voir les bits"},
     {"Ausschalten nach … Sek. im Stand", "switch off after … s standing still",
      "arrêt après … s à l'arrêt"},
     {"Lichterflackern beim Anlassen:", "lights flicker when starting",
      "scintillement des feux au démarrage"},
     {"Lautstärkeerhöhung bei Vollgas:", "louder at full throttle", "plus fort à plein gaz"},
-    {"Gänge vorwärts:", "gears forward", "vitesses en marche avant"},
-    {"Gänge rückwärts:", "gears backward", "vitesses en marche arrière"},
-    {"Schaltsound FG(\\d) <--> FG(\\d): vorwärts", "gear-change sound step %1 <--> %2: forward",
-     "bruit de passage cran %1 <--> %2 : avant"},
-    {"Schaltsound FG(\\d) <--> FG(\\d): rückwärts", "gear-change sound step %1 <--> %2: backward",
-     "bruit de passage cran %1 <--> %2 : arrière"},
-    {"FG(\\d) Anfangsgeschwindigkeit \\(%\\): vorwärts", "step %1 start speed (%): forward",
-     "cran %1 vitesse initiale (%) : avant"},
-    {"FG(\\d) Endgeschwindigkeit \\(%\\): vorwärts", "step %1 end speed (%): forward",
-     "cran %1 vitesse finale (%) : avant"},
-    {"FG(\\d) Anfangsgeschwindigkeit \\(%\\): rückwärts", "step %1 start speed (%): backward",
-     "cran %1 vitesse initiale (%) : arrière"},
-    {"FG(\\d) Endgeschwindigkeit \\(%\\): rückwärts", "step %1 end speed (%): backward",
-     "cran %1 vitesse finale (%) : arrière"},
-    {"Nullpunkt:", "neutral point", "point neutre"},
+    {"Gänge vorwärts:", "gears forward", "rapports en marche avant"},
+    {"Gänge rückwärts:", "gears backward", "rapports en marche arrière"},
+    {"Schaltsound FG(\\d) <--> FG(\\d): vorwärts", "gear-change sound FG%1 <--> FG%2: forward",
+     "son de passage cran FG%1 <--> FG%2 : avant"},
+    {"Schaltsound FG(\\d) <--> FG(\\d): rückwärts", "gear-change sound FG%1 <--> FG%2: backward",
+     "son de passage cran FG%1 <--> FG%2 : arrière"},
+    {"FG(\\d) Anfangsgeschwindigkeit \\(%\\): vorwärts", "speed step FG%1 start speed (%): forward",
+     "cran FG%1 vitesse initiale (%) : avant"},
+    {"FG(\\d) Endgeschwindigkeit \\(%\\): vorwärts", "speed step FG%1 end speed (%): forward",
+     "cran FG%1 vitesse finale (%) : avant"},
+    {"FG(\\d) Anfangsgeschwindigkeit \\(%\\): rückwärts",
+     "speed step FG%1 start speed (%): backward", "cran FG%1 vitesse initiale (%) : arrière"},
+    {"FG(\\d) Endgeschwindigkeit \\(%\\): rückwärts", "speed step FG%1 end speed (%): backward",
+     "cran FG%1 vitesse finale (%) : arrière"},
+    {"Nullpunkt:", "zero point", "point neutre"},
     // Bits
     {"Digital- oder Mixbetrieb; gelöscht = Analogbetrieb",
      "digital or mixed mode; clear = analogue", "mode numérique ou mixte ; à 0 = analogique"},
@@ -96,34 +96,36 @@ const Rule rules[] = {
     {"Warnblinker bei Rückwärtsfahrt automatisch ein", "hazard lights on when reversing",
      "feux de détresse en marche arrière"},
     {"2 Antriebsmotoren für Fahrsound; gelöscht = 1 Antriebsmotor für Fahrsound",
-     "2 drive motors for the driving sound; clear = 1 motor",
-     "2 moteurs pour le bruit de roulement ; à 0 = 1 moteur"},
-    {"Fahrsound ein/aus über Prop-Kanal #4 möglich", "driving sound on/off by prop channel #4",
-     "bruit de roulement marche/arrêt par la voie prop. #4"},
-    {"Lautstärkeeinstellung über Prop-Kanal #4 möglich", "volume set by prop channel #4",
-     "volume réglé par la voie prop. #4"},
+     "2 drive motors for the engine sound; clear = 1 motor",
+     "2 moteurs pour le son moteur ; à 0 = 1 moteur"},
+    {"Fahrsound ein/aus über Prop-Kanal #4 möglich",
+     "engine sound on/off by proportional channel #4",
+     "son moteur marche/arrêt par canal prop. #4"},
+    {"Lautstärkeeinstellung über Prop-Kanal #4 möglich", "volume set by proportional channel #4",
+     "volume réglé par canal prop. #4"},
     {"schnelle Umschaltung", "fast switching", "commutation rapide"},
-    {"Zusatzsounds 1-4 mit 13-16 tauschen", "swap additional sounds 1-4 with 13-16",
-     "échanger les sons additionnels 1-4 et 13-16"},
-    {"Prop. #3: EKMFA-Modus", "prop. #3: EKMFA mode", "prop. #3 : mode EKMFA"},
+    {"Zusatzsounds 1-4 mit 13-16 tauschen", "swap extra sounds 1-4 with 13-16",
+     "échanger les sons auxiliaires 1-4 et 13-16"},
+    {"Prop. #3: EKMFA-Modus", "proportional channel #3: EKMFA mode", "canal prop. #3 : mode EKMFA"},
     {"Infrarot-Übertragung auf Ausgang 4 aktiv", "infrared transmission on output 4",
      "transmission infrarouge sur la sortie 4"},
     {"schnelle Umschaltung \\(Schwellen, nie sichtbar\\)",
      "fast switching (thresholds, never shown)", "commutation rapide (seuils, jamais affiché)"},
-    {"Fahrtrichtungserkennung nur durch Prop-Kanal #1", "direction only from prop channel #1",
-     "sens de marche seulement par la voie prop. #1"},
-    {"Prop. #3: Nautic-Modus", "prop. #3: multi-switch mode", "prop. #3 : mode multi-interrupteur"},
+    {"Fahrtrichtungserkennung nur durch Prop-Kanal #1",
+     "direction only from proportional channel #1", "sens de marche seulement par canal prop. #1"},
+    {"Prop. #3: Nautic-Modus", "proportional channel #3: Nautic (multi-switch) mode",
+     "canal prop. #3 : mode nautic (multi-interrupteur)"},
     {"Fehlerkorrektur", "error correction", "correction d'erreurs"},
     {"Mixbetrieb", "mixed mode", "mode mixte"},
     {"Kanal #(\\d) invertieren", "invert channel #%1", "inverser le canal #%1"},
-    {"Fahrsound beim Gasgeben automatisch einschalten.", "driving sound on by itself with throttle",
-     "bruit de roulement mis en marche par les gaz"},
+    {"Fahrsound beim Gasgeben automatisch einschalten.", "engine sound on by itself with throttle",
+     "son moteur mis en marche par les gaz"},
     {"Mittelwert von beiden Fahrgeschwindigkeiten", "mean of both drive speeds",
      "moyenne des deux vitesses"},
     {"Stand", "standing", "à l'arrêt"},
     {"Fahrt", "driving", "en marche"},
-    {"Fahrsound aus", "driving sound off", "bruit de roulement arrêté"},
-    {"Fahrsound ein", "driving sound on", "bruit de roulement en marche"},
+    {"Fahrsound aus", "engine sound off", "son moteur arrêté"},
+    {"Fahrsound ein", "engine sound on", "son moteur en marche"},
 };
 
 const char* const headings[3][4] = {
@@ -143,6 +145,37 @@ QString shown_meaning(const char* bedeutung, int sprache, QStringList* untransla
     if (untranslated)
         untranslated->append(QString::fromUtf8(bedeutung));
     return QString::fromUtf8(bedeutung);
+}
+
+// The numbers from 100 to 254 that no CV uses, as ranges: "143–145, 158, 159, 174–179".
+QString unused_numbers() {
+    QStringList parts;
+    int start = -1;
+    for (int cv = 100; cv <= 255; ++cv) {
+        const bool unused = cv <= 254 && !cv_info(cv);
+        if (unused && start < 0)
+            start = cv;
+        if (!unused && start >= 0) {
+            const int last = cv - 1;
+            parts << (last == start       ? QString::number(start)
+                      : last == start + 1 ? QStringLiteral("%1, %2").arg(start).arg(last)
+                                          : QStringLiteral("%1–%2").arg(start).arg(last));
+            start = -1;
+        }
+    }
+    return parts.join(QStringLiteral(", "));
+}
+
+QString unused_line(int sprache) {
+    static const char* const lines[3] = {
+        "Nicht belegt: CV %1. Diese Nummern haben keine Bedeutung; das Programm zeigt sie nicht "
+        "und überträgt für sie den Wert 0.",
+        "Not used: CVs %1. These numbers have no meaning; the program does not show them and "
+        "sends 0 for them.",
+        "Non utilisées : CV %1. Ces numéros n'ont pas de sens ; le programme ne les montre pas "
+        "et envoie 0 pour eux."};
+    return QString::fromUtf8(lines[sprache >= 0 && sprache <= 2 ? sprache : 0])
+        .arg(unused_numbers());
 }
 
 } // namespace
@@ -191,7 +224,7 @@ QString markdown(int sprache, QStringList* untranslated) {
                             QString::number((info.neu >> bit.bit) & 1));
         }
     }
-    return out;
+    return out + QStringLiteral("\n") + unused_line(sprache) + QStringLiteral("\n");
 }
 
 } // namespace cv_table

@@ -13,11 +13,6 @@ namespace {
 
 const QString file_name = QStringLiteral("soundmodul.ini");
 
-bool folder_writable(const QString& folder) {
-    const QFileInfo info(folder);
-    return info.isDir() && info.isWritable();
-}
-
 QString user_settings_path() {
     const QString folder = QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation);
     return folder.isEmpty() ? QString() : folder + QLatin1Char('/') + file_name;
@@ -52,21 +47,18 @@ void add_recent_project(Settings& settings, const QString& path) {
         settings.recent.removeLast();
 }
 
+bool portable_use(const QString& program_folder) {
+    return !program_folder.isEmpty() &&
+           QFileInfo(program_folder + QLatin1Char('/') + file_name).isFile();
+}
+
 QString settings_write_path(const QString& program_folder) {
-    if (folder_writable(program_folder))
-        return program_folder + QLatin1Char('/') + file_name;
-    const QString user = user_settings_path();
-    return user.isEmpty() ? program_folder + QLatin1Char('/') + file_name : user;
+    return portable_use(program_folder) ? program_folder + QLatin1Char('/') + file_name
+                                        : user_settings_path();
 }
 
 QString settings_read_path(const QString& program_folder) {
-    const QString beside = program_folder + QLatin1Char('/') + file_name;
-    if (folder_writable(program_folder))
-        return beside;
-    // A read-only installation: the user's own file once there is one, else the file beside
-    // the program (which may fix the port for everybody).
-    const QString user = user_settings_path();
-    return !user.isEmpty() && QFileInfo::exists(user) ? user : beside;
+    return settings_write_path(program_folder);
 }
 
 Settings read_settings(const QString& path, const QString& program_folder) {
@@ -84,17 +76,18 @@ Settings read_settings(const QString& path, const QString& program_folder) {
         if (!recent.isEmpty() && is_absolute_path(recent) && !s.recent.contains(recent))
             s.recent << recent;
     }
-    s.pfad_projekt =
-        folder_or(ini.value(QStringLiteral("PROJECT"), QStringLiteral("PATH")), program_folder);
-    s.pfad_sound =
-        folder_or(ini.value(QStringLiteral("SOUND"), QStringLiteral("PATH")), program_folder);
+    // The file dialogs of an installed program start at home, never in its own folder.
+    const QString start = portable_use(program_folder) ? program_folder : QDir::homePath();
+    s.pfad_projekt = folder_or(ini.value(QStringLiteral("PROJECT"), QStringLiteral("PATH")), start);
+    s.pfad_sound = folder_or(ini.value(QStringLiteral("SOUND"), QStringLiteral("PATH")), start);
     s.pfad_firmware =
-        folder_or(ini.value(QStringLiteral("FIRMWARE"), QStringLiteral("PATH")), program_folder);
+        folder_or(ini.value(QStringLiteral("FIRMWARE"), QStringLiteral("PATH")), start);
 
-    const int sprache =
-        leading_digits(ini.value(QStringLiteral("SETTINGS"), QStringLiteral("LANGUAGE")));
+    const QString language = ini.value(QStringLiteral("SETTINGS"), QStringLiteral("LANGUAGE"));
+    const int sprache = leading_digits(language);
     if (sprache <= 255)
         s.sprache = sprache;
+    s.sprache_set = !language.isEmpty();
 
     const int port = leading_digits(ini.value(QStringLiteral("RS232"), QStringLiteral("PORT")));
     if (port <= 255)

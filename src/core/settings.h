@@ -15,6 +15,7 @@ struct Settings {
     QString pfad_sound;
     QString pfad_firmware;
     int sprache = 0;
+    bool sprache_set = false; // [SETTINGS] LANGUAGE is in the file
 
     // [FILES] RECENT1..RECENT8: the projects last opened or saved, newest first.
     static constexpr int recent_count = 8;
@@ -45,13 +46,19 @@ struct Settings {
 // Puts `path` at the head of the recent projects (once), keeping the newest eight.
 void add_recent_project(Settings& settings, const QString& path);
 
-// Where soundmodul.ini is read and written: beside the program when that folder is writable,
-// otherwise in the user's configuration folder. `program_folder` has no trailing separator.
+// Portable use: a soundmodul.ini already lies beside the program, so the settings and the step
+// log stay there. Anywhere else (an installed program, whoever runs it and whatever the folder's
+// permissions) they go to the per-user XDG folders. `program_folder` has no trailing separator.
+bool portable_use(const QString& program_folder);
+
+// Where soundmodul.ini is read and written: beside the program in portable use, otherwise in
+// the user's configuration folder (~/.config/Tonlotse/Tonlotse/).
 QString settings_write_path(const QString& program_folder);
 QString settings_read_path(const QString& program_folder);
 
 // Reads the file at `path`; missing keys and a missing file give the defaults, with every
-// folder set to `program_folder`. A relative LASTFILE is taken inside `program_folder`.
+// folder set to `program_folder` in portable use and to the user's home folder otherwise. A
+// relative LASTFILE is taken inside `program_folder`.
 Settings read_settings(const QString& path, const QString& program_folder);
 
 // Writes LASTFILE, the recent projects, the three folders, the language and [RS232] VERIFY;

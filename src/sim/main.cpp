@@ -44,6 +44,10 @@ int main(int argc, char** argv) {
         QTextStream(stdout) << kora8::SimOptions::help_text();
         return 0;
     }
+    if (options->version) {
+        QTextStream(stdout) << "kora8-sim " << TONLOTSE_VERSION << '\n';
+        return 0;
+    }
 
     Kora8Sim sim;
     if (!options->apply(sim, &error) || !sim.start(&error) ||

@@ -3,13 +3,13 @@
 #include "core/firmware_versions.h"
 #include "core/project.h"
 #include "core/safe_file.h"
+#include "core/settings.h"
 #include "sound/sound_area.h"
 #include "sound/wav_header.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
-#include <QFileInfo>
 #include <QStandardPaths>
 #include <algorithm>
 
@@ -106,8 +106,7 @@ FlashBuildReport load_flashbuffer(Project& project, const FlashBuildOptions& opt
 }
 
 QString log_folder_for(const QString& program_folder) {
-    const QFileInfo folder(program_folder);
-    if (!program_folder.isEmpty() && folder.isDir() && folder.isWritable())
+    if (portable_use(program_folder))
         return program_folder;
     const QString data = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
     QDir().mkpath(data);

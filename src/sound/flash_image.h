@@ -78,8 +78,8 @@ int volume_modulwert(int volume);
 void write_cv_bytes(const Project& project, const std::array<quint8, 3>& programm_version,
                     ConfigBlock& block);
 
-// Folder for fahrstufen.log: `program_folder` when it is a writable folder, else the
-// per-user data folder (created when missing).
+// Folder for fahrstufen.log: `program_folder` in portable use (a soundmodul.ini beside the
+// program), else the per-user data folder (created when missing).
 QString log_folder_for(const QString& program_folder);
 // The same for the program's own folder.
 QString default_log_folder();

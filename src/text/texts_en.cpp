@@ -315,7 +315,7 @@ const char* const texts_en[TextTable::count] = {
     /* 308 */ "There are not all sound files in the project folder.",
     /* 309 */ "Should all sound file copied now to the project folder '",
     /* 310 */ "'?",
-    /* 311 */ "' is allready existing.",
+    /* 311 */ "' is already existing.",
     /* 312 */ "Would you replace it by '",
     /* 313 */ "'?",
     /* 314 */ nullptr,

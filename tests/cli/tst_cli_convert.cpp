@@ -16,16 +16,19 @@ class TestCliConvert : public QObject {
     CliRun cli(const QStringList& args) { return run_tonlotse_cli(dir_.path(), args); }
 
 private slots:
-    // One line with duration, rate, peak and loudness; the file is one the analysis admits.
+    // Tab-separated lines of duration, rate, peak and loudness; the file is one the analysis
+    // admits.
     void converts_data() {
         QTest::addColumn<QStringList>("options");
         QTest::addColumn<QString>("line");
         QTest::newRow("defaults") << QStringList{}
-                                  << "duration 0.500 s, rate 22050 Hz, peak -1.0 dBFS, loudness ";
+                                  << "duration_s\t0.500\nrate_hz\t22050\npeak_dbfs\t-1.0\n"
+                                     "loudness_lufs\t";
         QTest::newRow("11025, off") << QStringList{"--rate", "11025", "--normalize", "off"}
-                                    << "duration 0.500 s, rate 11025 Hz, peak -6.0 dBFS, loudness ";
+                                    << "duration_s\t0.500\nrate_hz\t11025\npeak_dbfs\t-6.0\n"
+                                       "loudness_lufs\t";
         QTest::newRow("loudness, trim") << QStringList{"--normalize", "-20", "--trim"}
-                                        << "duration 0.500 s, rate 22050 Hz, peak -";
+                                        << "duration_s\t0.500\nrate_hz\t22050\npeak_dbfs\t-";
     }
     void converts() {
         QFETCH(QStringList, options);
@@ -35,13 +38,13 @@ private slots:
             cli(QStringList{"convert", fixture("tone1k-44k-stereo.flac"), out} + options);
         QCOMPARE(run.exit_code, 0);
         QVERIFY2(run.out.startsWith(line.toUtf8()), run.out.constData());
-        QVERIFY(run.out.endsWith(" LUFS\n"));
+        QCOMPARE(run.out.count('\n'), 4);
         QFile f(out);
         QVERIFY(f.open(QIODevice::ReadOnly));
         const QByteArray bytes = f.readAll();
         QVERIFY(parse_wav_header(bytes.left(wav_header_read), bytes.size()).accepted());
         if (options.contains(QStringLiteral("-20")))
-            QVERIFY(run.out.contains("loudness -20.0 LUFS"));
+            QVERIFY(run.out.endsWith("loudness_lufs\t-20.0\n"));
     }
 
     void antiphase_note() {
@@ -73,7 +76,10 @@ private slots:
         QVERIFY2(run.err.contains(QStringLiteral("not a recording the program can read")),
                  qPrintable(run.err));
         QVERIFY(!QFile::exists(out));
-        QCOMPARE(cli({"convert", dir_.filePath("missing.wav"), out}).exit_code, 1);
+        const CliRun missing = cli({"--lang", "en", "convert", dir_.filePath("missing.wav"), out});
+        QCOMPARE(missing.exit_code, 1);
+        QVERIFY2(missing.err.contains("The file is missing: " + dir_.filePath("missing.wav")),
+                 qPrintable(missing.err));
         QVERIFY(!QFile::exists(out));
     }
 

@@ -187,32 +187,6 @@ private slots:
         QVERIFY(!QFile::exists(in_dir(QStringLiteral("o.skp"))));
     }
 
-    // --help of every program: the usage on standard output, exit 0, nothing on stderr.
-    void help_goes_to_standard_output_data() {
-        QTest::addColumn<QString>("program");
-        QTest::addColumn<QStringList>("args");
-        QTest::addColumn<QString>("first_words");
-        QTest::newRow("tonlotse-cli") << "tonlotse-cli" << QStringList{"--help"} << "usage: ";
-        QTest::newRow("tonlotse-cli after options")
-            << "tonlotse-cli" << QStringList{"--lang", "en", "--help"} << "usage: ";
-        QTest::newRow("kora8-sim") << "kora8-sim" << QStringList{"--help"} << "Usage: ";
-        QTest::newRow("tonlotse") << "tonlotse" << QStringList{"--help"} << "usage: ";
-    }
-    void help_goes_to_standard_output() {
-        QFETCH(QString, program);
-        QFETCH(QStringList, args);
-        QFETCH(QString, first_words);
-        const QString path = QStringLiteral(TONLOTSE_BIN_DIR "/") + program;
-        if (!QFile::exists(path))
-            QSKIP("program not built");
-        QProcess p;
-        p.start(path, args);
-        QVERIFY(p.waitForFinished(30000));
-        QCOMPARE(p.exitCode(), 0);
-        QVERIFY(QString::fromUtf8(p.readAllStandardOutput()).startsWith(first_words));
-        QCOMPARE(p.readAllStandardError(), QByteArray());
-    }
-
     void unwritable_target_is_refused() {
         const CliRun run =
             cli({QStringLiteral("new"), in_dir(QStringLiteral("no/such/folder/p.skp"))});

@@ -44,12 +44,13 @@ private slots:
                                           << "| 203 | interrupteur 12 bas : code, + 16 pour "
                                              "mémoire | – | 97 |";
         QTest::newRow("packed bit of the default") << 1
-                                                   << "| 100.5 | &nbsp;&nbsp;driving sound "
-                                                      "on/off by prop channel #4 | 0 / 1 | 1 |";
+                                                   << "| 100.5 | &nbsp;&nbsp;engine sound "
+                                                      "on/off by proportional channel #4 | 0 / 1 "
+                                                      "| 1 |";
         QTest::newRow("random-sound condition bit")
-            << 2 << "| 157.3 | &nbsp;&nbsp;bruit de roulement en marche | 0 / 1 | 0 |";
+            << 2 << "| 157.3 | &nbsp;&nbsp;son moteur en marche | 0 / 1 | 0 |";
         QTest::newRow("percent in the meaning")
-            << 1 << "| 243 | step 5 end speed (%): forward | – | 200 |";
+            << 1 << "| 243 | speed step FG5 end speed (%): forward | – | 200 |";
     }
     void rows() {
         QFETCH(int, sprache);

@@ -1,7 +1,9 @@
 #include "core/settings.h"
 #include "support/file_bytes.h"
 
+#include <QDir>
 #include <QFileInfo>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -23,15 +25,18 @@ private:
     }
 
 private slots:
-    void initTestCase() { QVERIFY(dir_.isValid()); }
+    void initTestCase() {
+        QStandardPaths::setTestModeEnabled(true);
+        QVERIFY(dir_.isValid());
+    }
 
     void missing_file_gives_defaults() {
         const Settings s =
             read_settings(dir_.filePath(QStringLiteral("none.ini")), QStringLiteral("/prog"));
         QVERIFY(s.projektdatei.isEmpty());
-        QCOMPARE(s.pfad_projekt, QStringLiteral("/prog"));
-        QCOMPARE(s.pfad_sound, QStringLiteral("/prog"));
-        QCOMPARE(s.pfad_firmware, QStringLiteral("/prog"));
+        QCOMPARE(s.pfad_projekt, QDir::homePath());
+        QCOMPARE(s.pfad_sound, QDir::homePath());
+        QCOMPARE(s.pfad_firmware, QDir::homePath());
         QCOMPARE(s.sprache, 0);
         QCOMPARE(s.module_port, 0);
         QCOMPARE(s.firmware_version, 0);
@@ -168,13 +173,37 @@ private slots:
                  QStringList{QStringLiteral("/a.skp")});
     }
 
+    // Beside the program only in portable use (a soundmodul.ini already there); otherwise the
+    // user's XDG folders, however writable the program's folder is.
+    void location_data() {
+        QTest::addColumn<bool>("ini_beside");
+        QTest::addColumn<bool>("writable");
+        QTest::newRow("portable") << true << true;
+        QTest::newRow("portable, read-only folder") << true << false;
+        QTest::newRow("installed, writable folder") << false << true;
+        QTest::newRow("installed, read-only folder") << false << false;
+    }
     void location() {
-        QCOMPARE(settings_write_path(dir_.path()), dir_.filePath(QStringLiteral("soundmodul.ini")));
-        QCOMPARE(settings_read_path(dir_.path()), dir_.filePath(QStringLiteral("soundmodul.ini")));
-        // A folder that does not take files sends the settings to the user's folder.
-        const QString elsewhere = settings_write_path(QStringLiteral("/nonexistent/prog"));
-        QVERIFY(!elsewhere.startsWith(QStringLiteral("/nonexistent")));
-        QVERIFY(elsewhere.endsWith(QStringLiteral("/soundmodul.ini")));
+        QFETCH(bool, ini_beside);
+        QFETCH(bool, writable);
+        QTemporaryDir program;
+        const QString beside = program.filePath(QStringLiteral("soundmodul.ini"));
+        if (ini_beside)
+            QVERIFY(QFile(beside).open(QIODevice::WriteOnly));
+        QVERIFY(QFile::setPermissions(program.path(),
+                                      writable ? QFileDevice::WriteOwner | QFileDevice::ReadOwner |
+                                                     QFileDevice::ExeOwner
+                                               : QFileDevice::ReadOwner | QFileDevice::ExeOwner));
+        const QString user = QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation) +
+                             QStringLiteral("/soundmodul.ini");
+        const QString expected = ini_beside ? beside : user;
+        QCOMPARE(portable_use(program.path()), ini_beside);
+        QCOMPARE(settings_write_path(program.path()), expected);
+        QCOMPARE(settings_read_path(program.path()), expected);
+        const Settings s = read_settings(expected, program.path());
+        QCOMPARE(s.pfad_projekt, ini_beside ? program.path() : QDir::homePath());
+        QFile::setPermissions(program.path(), QFileDevice::WriteOwner | QFileDevice::ReadOwner |
+                                                  QFileDevice::ExeOwner);
     }
 };
 

@@ -93,15 +93,17 @@ private Q_SLOTS:
         QCOMPARE(quint8(flash.at(staging + staged_bytes)), quint8(0xFF));
     }
 
-    // Without --yes the question is answered No: only begin and the identification are sent.
+    // Without --yes the question is answered No: only begin and the identification are sent,
+    // and the command fails, so that a script does not take the update for done.
     void firmware_declined() {
         QTemporaryDir dir;
         LoggingSim sim(dir, {});
         QVERIFY(!sim.device().isEmpty());
         const CliRun run = run_cli(
             dir, {QStringLiteral("firmware"), fixture, QStringLiteral("--port"), sim.device()});
-        QCOMPARE(run.exit_code, 0);
+        QCOMPARE(run.exit_code, 1);
         QVERIFY(run.err.contains(QStringLiteral("Firmwareupdate abgebrochen")));
+        QVERIFY(run.err.contains(QStringLiteral("--yes")));
         sim.stop();
         QCOMPARE(sim.frames(), (QStringList{"AA 08 00", "AA 01"}));
     }

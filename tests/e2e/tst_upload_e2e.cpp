@@ -14,7 +14,9 @@
 #include "support/sim_process.h"
 #include "text/text_table.h"
 
+#include <QDir>
 #include <QFile>
+#include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
@@ -202,6 +204,84 @@ private Q_SLOTS:
         QCOMPARE(sent, logged);
         QVERIFY(run.err.contains(QStringLiteral("* open ") + sim.device()));
         QVERIFY(run.err.contains(QStringLiteral(" < 01 4B 4F 52 41 2D 38")));
+    }
+
+    // Progress into a file (not a terminal): at most one line per tenth of each progress bar;
+    // --quiet: none.
+    void progress_lines_data() {
+        QTest::addColumn<bool>("quiet");
+        QTest::newRow("to a file") << false;
+        QTest::newRow("quiet") << true;
+    }
+    void progress_lines() {
+        QFETCH(bool, quiet);
+        QTemporaryDir dir;
+        LoggingSim sim(dir, {});
+        QVERIFY(!sim.device().isEmpty());
+        QStringList args{QStringLiteral("upload"), project_, QStringLiteral("--port"),
+                         sim.device()};
+        if (quiet)
+            args << QStringLiteral("--quiet");
+        const CliRun run = run_cli(dir, args);
+        QVERIFY2(run.exit_code == 0, qPrintable(run.err));
+        static const QRegularExpression progress_line(QStringLiteral("^.* (\\d+) %$"));
+        QList<int> percents;
+        for (const QString& line : run.err.split(QLatin1Char('\n'))) {
+            const QRegularExpressionMatch m = progress_line.match(line);
+            if (m.hasMatch())
+                percents << m.captured(1).toInt();
+        }
+        QVERIFY(!run.err.contains(QLatin1Char('\r')));
+        if (quiet) {
+            QVERIFY2(percents.isEmpty(), qPrintable(run.err));
+            return;
+        }
+        QVERIFY2(!percents.isEmpty(), qPrintable(run.err));
+        for (qsizetype i = 1; i < percents.size(); ++i) {
+            // A new bar starts lower; within one bar each line is in a later tenth.
+            QVERIFY2(percents[i] < percents[i - 1] || percents[i] / 10 > percents[i - 1] / 10,
+                     qPrintable(run.err));
+        }
+    }
+
+    // The program copied into a folder of its own: an upload writes fahrstufen.log into the
+    // user's data folder and nothing beside the program, unless a soundmodul.ini lies there
+    // (portable use).
+    void step_log_location_data() {
+        QTest::addColumn<bool>("portable");
+        QTest::newRow("installed") << false;
+        QTest::newRow("portable") << true;
+    }
+    void step_log_location() {
+        QFETCH(bool, portable);
+        QTemporaryDir dir;
+        const QString bin = dir.filePath(QStringLiteral("bin"));
+        QVERIFY(QDir().mkpath(bin));
+        const QString program = bin + QStringLiteral("/tonlotse-cli");
+        QVERIFY(QFile::copy(bin_dir + QStringLiteral("/tonlotse-cli"), program));
+        if (portable)
+            QVERIFY(QFile(bin + QStringLiteral("/soundmodul.ini")).open(QIODevice::WriteOnly));
+        const QStringList before = QDir(bin).entryList(QDir::Files);
+        LoggingSim sim(dir, {});
+        QVERIFY(!sim.device().isEmpty());
+        QProcess cli;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("XDG_DATA_HOME"), dir.filePath(QStringLiteral("data")));
+        env.insert(QStringLiteral("XDG_CONFIG_HOME"), dir.filePath(QStringLiteral("config")));
+        cli.setProcessEnvironment(env);
+        cli.start(program, {QStringLiteral("upload"), project_, QStringLiteral("--port"),
+                            sim.device(), QStringLiteral("--quiet")});
+        QVERIFY(cli.waitForFinished(120000));
+        QVERIFY2(cli.exitCode() == 0, cli.readAllStandardError().constData());
+        const QString user_log =
+            dir.filePath(QStringLiteral("data/Tonlotse/Tonlotse/fahrstufen.log"));
+        if (portable) {
+            QVERIFY(QFile::exists(bin + QStringLiteral("/fahrstufen.log")));
+            QVERIFY(!QFile::exists(user_log));
+        } else {
+            QCOMPARE(QDir(bin).entryList(QDir::Files), before);
+            QVERIFY(QFile::exists(user_log));
+        }
     }
 
     // Recordings dropped before the upload (missing, refused, no room): what is left goes

@@ -408,8 +408,11 @@ private slots:
         QCOMPARE(log.count("\r\n"), 256);
         QVERIFY(log.startsWith("0\t"));
 
+        // Beside the program only in portable use; else the per-user folder.
+        const QString fallback = log_folder_for(dir.path());
+        QVERIFY(QFile(path("soundmodul.ini")).open(QIODevice::WriteOnly));
         QCOMPARE(log_folder_for(dir.path()), dir.path());
-        const QString fallback = log_folder_for(path("no/such/folder"));
+        QCOMPARE(log_folder_for(path("no/such/folder")), fallback);
         QCOMPARE(fallback, QStandardPaths::writableLocation(QStandardPaths::AppDataLocation));
         QVERIFY(QFileInfo(fallback).isDir());
 

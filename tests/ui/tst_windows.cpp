@@ -111,15 +111,29 @@ void TestWindows::manual_file() {
     QCOMPARE(web_pages::manual_file("/opt/t", norvatec, sprache), file);
 }
 
+// A manual that is there but that nothing opens: a PDF viewer is needed, and the file is
+// named; a missing one is named as missing. Neither sends the user to a reader or a CD.
 void TestWindows::manual_message_in_english() {
     TextTable texte;
     texte.apply_language(TextTable::English);
-    const QString file = "/opt/t/Soundmodul_KORA-8_GB.pdf";
+    QTemporaryDir dir;
+    const QString file = dir.filePath("Soundmodul_KORA-8_GB.pdf");
     QCOMPARE(web_pages::manual_error(texte, file),
-             QStringLiteral("The manual could not be opened!\r\rTo view the manual, the 'Adobe "
-                            "Reader' is required.\rYou find the software on the CD that comes "
-                            "with the sound module.\r\rPlease check also, if the file '") +
+             QStringLiteral("The manual could not be opened!\r\rPlease check also, if the file '") +
                  file + QStringLiteral("' exists."));
+    QFile pdf(file);
+    QVERIFY(pdf.open(QIODevice::WriteOnly));
+    pdf.close();
+    const QString there = web_pages::manual_error(texte, file);
+    QVERIFY2(there.contains("a PDF viewer is needed") && there.endsWith("\r" + file),
+             qPrintable(there));
+    for (int sprache : {0, 1, 2}) {
+        texte.apply_language(sprache);
+        for (const QString& message : {there, web_pages::manual_error(texte, file),
+                                       web_pages::manual_error(texte, file + "x")}) {
+            QVERIFY(!message.contains("Adobe") && !message.contains(" CD"));
+        }
+    }
 }
 
 // An installed program: bin/ for the program, share/doc/tonlotse/ for the manuals.
@@ -133,6 +147,10 @@ void TestWindows::manual_found_data() {
     QTest::newRow("installed folder without it: named there")
         << QStringList{"share/doc/tonlotse/Soundmodul_KORA-8.pdf"} << installed;
     QTest::newRow("not installed: named beside") << QStringList{} << beside;
+    // The program run from the build folder: build/bin and build/manual.
+    const QString built = "manual/Soundmodul_KORA-8_GB.pdf";
+    QTest::newRow("the build folder's manual/") << QStringList{built} << built;
+    QTest::newRow("beside before the build folder's") << QStringList{beside, built} << beside;
 }
 
 void TestWindows::manual_found() {

@@ -21,9 +21,18 @@ struct CliContext {
 enum CliExit { ExitOk = 0, ExitRefused = 1, ExitTransfer = 2, ExitUsage = 64 };
 
 // Reads the settings (--settings FILE, else the program's own soundmodul.ini) into
-// ctx.settings and fills ctx.texte for --lang, else for the settings' language. False (with a
-// message) when --settings names a file that does not exist; the command then exits 64.
+// ctx.settings and fills ctx.texte for --lang, else for the settings' language, else for
+// LC_ALL/LC_MESSAGES/LANG (de, en, fr), else German. False (with a message) when --settings
+// names a file that does not exist; the command then exits 64.
 bool cli_load_settings(CliContext& ctx);
+
+// 0, 1, 2 for "de", "en", "fr" (a locale name such as "fr_CH.UTF-8" counts by its first two
+// letters); -1 for anything else.
+int cli_language_code(const QString& name);
+
+// True when `path` names an existing file; otherwise says that it is missing, with its path,
+// in the messages' language, and gives false (the command then exits 1).
+bool cli_input_exists(CliContext& ctx, const QString& path);
 
 // Starts from a new project, as start-up does when there is no last project, then reads `path`
 // as the open command does (conversions, the rules that run while loading). False when the

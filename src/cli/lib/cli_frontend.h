@@ -6,7 +6,8 @@
 #include <QList>
 
 // The command line's front end: messages, status lines and progress go to standard error;
-// questions take the answers queued for them (No when none is queued).
+// questions take the answers queued for them (No when none is queued). Progress is redrawn in
+// place on a terminal and written at most once per 10 % otherwise (a log file, a pipe).
 class CliFrontend : public Frontend {
 public:
     QList<MsgAnswer> answers;
@@ -21,7 +22,16 @@ public:
     void set_wait_cursor(bool) override {}
 
     int messages_shown = 0;
+    bool quiet = false;    // --quiet: no progress
+    bool terminal = false; // standard error is a terminal
+
+    CliFrontend();
 
 private:
+    // Ends a progress line drawn in place, before other text.
+    void end_line();
+
     int last_percent_ = -1;
+    QString last_caption_;
+    bool drawn_ = false;
 };

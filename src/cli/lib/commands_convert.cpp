@@ -10,12 +10,6 @@
 
 namespace {
 
-int convert_usage() {
-    QTextStream(stderr) << "usage: tonlotse-cli convert IN OUT.wav [--rate 22050|11025] "
-                           "[--normalize peak|off|LUFS] [--trim]\n";
-    return ExitUsage;
-}
-
 // "peak", "off" or a negative loudness target such as "-16".
 bool parse_normalize(const QString& word, ConvertOptions& options) {
     if (word == QStringLiteral("peak")) {
@@ -52,21 +46,23 @@ int cmd_convert(CliContext& ctx, const QStringList& args) {
         } else if (word == QStringLiteral("--rate") && has_value) {
             const QString rate = args[++i];
             if (rate != QStringLiteral("22050") && rate != QStringLiteral("11025"))
-                return convert_usage();
+                return command_usage_error("convert");
             options.rate = rate.toInt();
         } else if (word == QStringLiteral("--normalize") && has_value) {
             if (!parse_normalize(args[++i], options))
-                return convert_usage();
+                return command_usage_error("convert");
         } else if (word.startsWith(QStringLiteral("--"))) {
-            return convert_usage();
+            return command_usage_error("convert");
         } else {
             files << word;
         }
     }
     if (files.size() != 2)
-        return convert_usage();
+        return command_usage_error("convert");
     if (!cli_load_settings(ctx))
         return ExitUsage;
+    if (!cli_input_exists(ctx, files[0]))
+        return ExitRefused;
 
     const ConvertResult result = convert_file(files[0], files[1], options);
     const QString title = ctx.texte(conv_error_title);
@@ -83,8 +79,9 @@ int cmd_convert(CliContext& ctx, const QStringList& args) {
     if (result.loudness_limited)
         ctx.frontend.message(title, ctx.texte(conv_limited_note), MsgIcon::Information,
                              MsgButtons::Ok);
-    QTextStream(stdout) << "duration " << QString::number(result.duration(), 'f', 3) << " s, rate "
-                        << result.rate << " Hz, peak " << decibels(result.peak_dbfs)
-                        << " dBFS, loudness " << decibels(result.loudness_lufs) << " LUFS\n";
+    QTextStream(stdout) << "duration_s\t" << QString::number(result.duration(), 'f', 3)
+                        << "\nrate_hz\t" << result.rate << "\npeak_dbfs\t"
+                        << decibels(result.peak_dbfs) << "\nloudness_lufs\t"
+                        << decibels(result.loudness_lufs) << '\n';
     return ExitOk;
 }

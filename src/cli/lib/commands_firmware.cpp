@@ -1,3 +1,4 @@
+#include "cli/lib/cli.h"
 #include "cli/lib/cli_context.h"
 
 #include "link/firmware_decoder.h"
@@ -5,21 +6,17 @@
 #include "link/module_link.h"
 #include "link/qt_serial_port.h"
 #include "sound/flash_image.h"
+#include "text/texts_cli.h"
 
 #include <QTextStream>
 
 namespace {
 
-int usage_line(const char* line) {
-    QTextStream(stderr) << "usage: tonlotse-cli " << line << '\n';
-    return ExitUsage;
-}
-
 int exit_status(FirmwareUpdateResult result) {
     switch (result) {
     case FirmwareUpdateResult::Installed:
-    case FirmwareUpdateResult::Cancelled: // the question answered No: nothing to report
         return ExitOk;
+    case FirmwareUpdateResult::Cancelled: // the question answered No: nothing was installed
     case FirmwareUpdateResult::FileRejected:
         return ExitRefused;
     case FirmwareUpdateResult::NoModule:
@@ -32,7 +29,6 @@ int exit_status(FirmwareUpdateResult result) {
 } // namespace
 
 int cmd_firmware(CliContext& ctx, const QStringList& args) {
-    const char* const usage = "firmware FILE --port DEV [--yes]";
     QString file, device;
     bool yes = false;
     for (qsizetype i = 0; i < args.size(); ++i) {
@@ -43,12 +39,14 @@ int cmd_firmware(CliContext& ctx, const QStringList& args) {
         else if (file.isEmpty() && !args[i].startsWith(QLatin1String("--")))
             file = args[i];
         else
-            return usage_line(usage);
+            return command_usage_error("firmware");
     }
     if (file.isEmpty() || device.isEmpty())
-        return usage_line(usage);
+        return command_usage_error("firmware");
     if (!cli_load_settings(ctx))
         return ExitUsage;
+    if (!cli_input_exists(ctx, file))
+        return ExitRefused;
 
     QtSerialPort port;
     port.set_settings(QString::fromLatin1(ModuleLink::line_settings));
@@ -60,14 +58,19 @@ int cmd_firmware(CliContext& ctx, const QStringList& args) {
     QString pfad_firmware = ctx.settings.pfad_firmware;
     const FirmwareUpdateTarget target{image, FirmwareKey::from_settings(ctx.settings),
                                       pfad_firmware};
-    return exit_status(firmware_update(link, target, file));
+    const FirmwareUpdateResult result = firmware_update(link, target, file);
+    if (result == FirmwareUpdateResult::Cancelled && !yes)
+        QTextStream(stderr) << "tonlotse-cli: " << ctx.texte(texts_cli::firmware_declined) << '\n';
+    return exit_status(result);
 }
 
 int cmd_decode(CliContext& ctx, const QStringList& args) {
     if (args.size() != 2 || args[0].startsWith(QLatin1String("--")))
-        return usage_line("decode FILE OUT");
+        return command_usage_error("decode");
     if (!cli_load_settings(ctx))
         return ExitUsage;
+    if (!cli_input_exists(ctx, args[0]))
+        return ExitRefused;
     QTextStream err(stderr);
     const FirmwareKey key = FirmwareKey::from_settings(ctx.settings);
     const QByteArray image = decode_firmware(read_firmware_file(args[0]), key);

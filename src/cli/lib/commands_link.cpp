@@ -1,3 +1,4 @@
+#include "cli/lib/cli.h"
 #include "cli/lib/cli_link.h"
 
 #include "core/program_version.h"
@@ -17,11 +18,6 @@
 #include <memory>
 
 namespace {
-
-int link_usage(const char* line) {
-    QTextStream(stderr) << "usage: tonlotse-cli " << line << '\n';
-    return ExitUsage;
-}
 
 // What an upload command needs: the project, opened and analysed as the window opens it, and
 // the image the upload builds from it.
@@ -60,11 +56,11 @@ bool open_for_upload(CliContext& ctx, const QString& path, UploadSource& source)
 // The upload commands: the project, then the module on DEV identified as the search does
 // for that one port (its firmware offer answered No), then the transfer.
 template <typename Transfer>
-int run_upload(CliContext& ctx, QStringList args, const char* usage, Transfer transfer) {
+int run_upload(CliContext& ctx, QStringList args, const char* command, Transfer transfer) {
     QString path, device;
     const bool verify = args.removeAll(QStringLiteral("--verify")) > 0;
     if (!word_and_port(args, path, device))
-        return link_usage(usage);
+        return command_usage_error(command);
     if (!cli_load_settings(ctx))
         return ExitUsage;
     UploadSource source;
@@ -110,23 +106,21 @@ bool CliLink::find_module(const QString& device) {
 }
 
 int cmd_upload(CliContext& ctx, const QStringList& args) {
-    return run_upload(ctx, args, "upload PROJECT.skp --port DEV [--verify]",
-                      [](ModuleLink& link, UploadImage& image) {
-                          bool sounddaten_changed = true;
-                          cmd_daten_uebertragen_Click(link, image, sounddaten_changed);
-                      });
+    return run_upload(ctx, args, "upload", [](ModuleLink& link, UploadImage& image) {
+        bool sounddaten_changed = true;
+        cmd_daten_uebertragen_Click(link, image, sounddaten_changed);
+    });
 }
 
 int cmd_config(CliContext& ctx, const QStringList& args) {
-    return run_upload(ctx, args, "config PROJECT.skp --port DEV [--verify]",
-                      [](ModuleLink& link, UploadImage& image) {
-                          cmd_konfiguration_uebertragen_Click(link, image);
-                      });
+    return run_upload(ctx, args, "config", [](ModuleLink& link, UploadImage& image) {
+        cmd_konfiguration_uebertragen_Click(link, image);
+    });
 }
 
 int cmd_search(CliContext& ctx, const QStringList& args) {
     if (!args.isEmpty())
-        return link_usage("search");
+        return command_usage_error("search");
     if (!cli_load_settings(ctx))
         return ExitUsage;
     CliLink cli(ctx);

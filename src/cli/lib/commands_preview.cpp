@@ -1,3 +1,4 @@
+#include "cli/lib/cli.h"
 #include "cli/lib/cli_context.h"
 
 #include "core/safe_file.h"
@@ -14,11 +15,7 @@ int cmd_render(CliContext& ctx, const QStringList& args) {
         words.remove(at, 2);
     }
     if (!points || words.size() != 2) {
-        QTextStream(stderr) << "usage: tonlotse-cli render PROJECT.skp OUT.wav --throttle "
-                               "\"SECONDS:POSITION,...\"\n"
-                               "  times from 0 to "
-                            << max_render_seconds << " s that never go back, positions 0 to 255\n";
-        return ExitUsage;
+        return command_usage_error("render");
     }
     if (!cli_load_settings(ctx))
         return ExitUsage;

@@ -1,3 +1,4 @@
+#include "cli/lib/cli.h"
 #include "cli/lib/cli_context.h"
 
 #include "core/new_project.h"
@@ -5,6 +6,7 @@
 #include "core/project_commands.h"
 #include "core/project_file_reader.h"
 #include "core/safe_file.h"
+#include "text/texts_cli.h"
 #include "text/texts_safety.h"
 
 #include <QCoreApplication>
@@ -28,9 +30,32 @@ int write_to(CliContext& ctx, Project& project, const QString& out,
     return commands.write_project(out, carry) ? ExitOk : ExitRefused;
 }
 
-int usage_of(const char* line) {
-    QTextStream(stderr) << "usage: tonlotse-cli " << line << '\n';
-    return ExitUsage;
+} // namespace
+
+int cli_language_code(const QString& name) {
+    static const QStringList languages{QStringLiteral("de"), QStringLiteral("en"),
+                                       QStringLiteral("fr")};
+    const QString code = name.left(2);
+    return name.size() == 2 || (name.size() > 2 && !name.at(2).isLetter())
+               ? int(languages.indexOf(code))
+               : -1;
+}
+
+namespace {
+
+// The language of the locale's messages: the first of LC_ALL, LC_MESSAGES and LANG that is set.
+int environment_language() {
+    for (const char* name : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
+        const QString value = qEnvironmentVariable(name);
+        if (!value.isEmpty())
+            return cli_language_code(value);
+    }
+    return -1;
+}
+
+void report_missing(CliContext& ctx, const QString& path) {
+    QTextStream(stderr) << "tonlotse-cli: " << ctx.texte(texts_cli::file_missing) << ' ' << path
+                        << '\n';
 }
 
 } // namespace
@@ -38,15 +63,26 @@ int usage_of(const char* line) {
 bool cli_load_settings(CliContext& ctx) {
     const QString folder = program_folder();
     QString path = ctx.settings_file;
-    if (path.isEmpty()) {
+    if (path.isEmpty())
         path = settings_read_path(folder);
-    } else if (!QFileInfo(path).isFile()) {
-        QTextStream(stderr) << "tonlotse-cli: no settings file '" << path << "'\n";
+    int language = ctx.language >= 0 ? ctx.language : environment_language();
+    if (!ctx.settings_file.isEmpty() && !QFileInfo(path).isFile()) {
+        ctx.texte.apply_language(language);
+        report_missing(ctx, path);
         return false;
     }
     ctx.settings = read_settings(path, folder);
-    ctx.texte.apply_language(ctx.language >= 0 ? ctx.language : ctx.settings.sprache);
+    if (ctx.language < 0 && ctx.settings.sprache_set)
+        language = ctx.settings.sprache;
+    ctx.texte.apply_language(language);
     return true;
+}
+
+bool cli_input_exists(CliContext& ctx, const QString& path) {
+    if (QFileInfo::exists(path))
+        return true;
+    report_missing(ctx, path);
+    return false;
 }
 
 bool cli_write_file(CliContext& ctx, const QString& path, const QByteArray& bytes) {
@@ -73,7 +109,7 @@ bool cli_open_project(CliContext& ctx, const QString& path, Project& project) {
 
 int cmd_new(CliContext& ctx, const QStringList& args) {
     if (args.size() != 1)
-        return usage_of("new OUT.skp");
+        return command_usage_error("new");
     if (!cli_load_settings(ctx))
         return ExitUsage;
     Project project;
@@ -83,7 +119,7 @@ int cmd_new(CliContext& ctx, const QStringList& args) {
 
 int cmd_save(CliContext& ctx, const QStringList& args) {
     if (args.size() != 2)
-        return usage_of("save IN.skp OUT.skp");
+        return command_usage_error("save");
     if (!cli_load_settings(ctx))
         return ExitUsage;
     Project project;

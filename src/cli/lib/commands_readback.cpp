@@ -1,3 +1,4 @@
+#include "cli/lib/cli.h"
 #include "cli/lib/cli_link.h"
 
 #include "core/new_project.h"
@@ -7,19 +8,12 @@
 #include <QDir>
 #include <QTextStream>
 
-namespace {
-
-int readback_usage(const char* line) {
-    QTextStream(stderr) << "usage: tonlotse-cli " << line << '\n';
-    return ExitUsage;
-}
-
-} // namespace
+namespace {} // namespace
 
 int cmd_read_config(CliContext& ctx, const QStringList& args) {
     QString device, out;
     if (!word_and_port(args, out, device))
-        return readback_usage("read-config --port DEV OUT.skp");
+        return command_usage_error("read-config");
     if (!cli_load_settings(ctx))
         return ExitUsage;
     CliLink module(ctx);
@@ -45,7 +39,7 @@ int cmd_read_config(CliContext& ctx, const QStringList& args) {
 int cmd_backup(CliContext& ctx, const QStringList& args) {
     QString device, outdir;
     if (!word_and_port(args, outdir, device))
-        return readback_usage("backup --port DEV OUTDIR");
+        return command_usage_error("backup");
     if (!cli_load_settings(ctx))
         return ExitUsage;
     CliLink module(ctx);

@@ -1,3 +1,4 @@
+#include "cli/lib/cli.h"
 #include "cli/lib/cli_context.h"
 
 #include "core/firmware_versions.h"
@@ -10,11 +11,6 @@
 #include <memory>
 
 namespace {
-
-int sound_usage(const char* line) {
-    QTextStream(stderr) << "usage: tonlotse-cli " << line << '\n';
-    return ExitUsage;
-}
 
 // What check and image start from: the settings, then the project opened, which ends with
 // the WAV analysis as in the window, then the command's own analysis pass.
@@ -46,7 +42,7 @@ Opened open_and_analyse(CliContext& ctx, const QString& path, Project& project) 
 
 int cmd_check(CliContext& ctx, const QStringList& args) {
     if (args.size() != 1)
-        return sound_usage("check PROJECT.skp");
+        return command_usage_error("check");
     Project project;
     const Opened opened = open_and_analyse(ctx, args[0], project);
     if (opened.exit >= 0)
@@ -65,7 +61,6 @@ int cmd_check(CliContext& ctx, const QStringList& args) {
 }
 
 int cmd_image(CliContext& ctx, const QStringList& args) {
-    const char* const usage = "image PROJECT.skp OUTDIR [--firmware-version N]";
     QStringList words = args;
     FlashBuildOptions options;
     options.firmware_version = firmware_versions::current;
@@ -74,11 +69,11 @@ int cmd_image(CliContext& ctx, const QStringList& args) {
         bool number = false;
         options.firmware_version = at + 1 < words.size() ? words[at + 1].toInt(&number) : 0;
         if (!number || options.firmware_version < 0)
-            return sound_usage(usage);
+            return command_usage_error("image");
         words.remove(at, 2);
     }
     if (words.size() != 2)
-        return sound_usage(usage);
+        return command_usage_error("image");
     Project project;
     const Opened opened = open_and_analyse(ctx, words[0], project);
     if (opened.exit >= 0)

@@ -36,6 +36,13 @@ constexpr int longest_delay_ms = 600000;
 
 } // namespace
 
+QStringList fault_kind_names() {
+    QStringList names;
+    for (const char* name : kind_names)
+        names << QLatin1String(name);
+    return names;
+}
+
 bool FaultTarget::matches(const ReceivedItem& item) const {
     if (block)
         return item.kind == ReceivedItem::Block;

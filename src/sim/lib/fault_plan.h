@@ -4,6 +4,7 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <optional>
 
 namespace kora8 {
@@ -25,6 +26,9 @@ enum class FaultKind {
     Corrupt,  // carried out, but one data byte of the reply (its last) has one bit flipped;
               // a reply that is only the echo stays right
 };
+
+// The names of every FaultKind as --fault takes them ("delay" takes "=MS").
+QStringList fault_kind_names();
 
 // Which exchanges a fault counts: one command code, optionally only with a given first
 // argument (0x08 00 "begin", 0x08 01 "end"), or the raw data blocks after 0x0A.

@@ -56,6 +56,7 @@ struct Names {
     static inline const QString script = QStringLiteral("diag-script");
     static inline const QString walk = QStringLiteral("diag-walk");
     static inline const QString help = QStringLiteral("help");
+    static inline const QString version = QStringLiteral("version");
 };
 
 void describe(QCommandLineParser& parser) {
@@ -98,6 +99,7 @@ void describe(QCommandLineParser& parser) {
         {Names::walk, QStringLiteral("Answer 0x11 with a walk that passes every item of the test "
                                      "program (thresholds 60, 20, 20, 60), then rest.")},
         {{QStringLiteral("h"), Names::help}, QStringLiteral("Show this help.")},
+        {Names::version, QStringLiteral("Show the program's version.")},
     });
 }
 
@@ -126,6 +128,7 @@ std::optional<SimOptions> SimOptions::parse(const QStringList& arguments, QStrin
         return fail(QStringLiteral("unexpected argument: %1").arg(parser.positionalArguments()[0]));
     SimOptions o;
     o.help = parser.isSet(Names::help);
+    o.version = parser.isSet(Names::version);
     o.link = parser.value(Names::link);
     if (parser.isSet(Names::firmware)) {
         bool ok = false;

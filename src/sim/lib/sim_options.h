@@ -14,6 +14,7 @@ namespace kora8 {
 // The settings of the program kora8-sim, read from its command line.
 struct SimOptions {
     bool help = false;
+    bool version = false;
     QString link;
     int firmware = 130;
     QString identification; // empty: made from the firmware version

@@ -1,8 +1,10 @@
 #include "ui/windows/web_pages.h"
 
 #include "text/text_table.h"
+#include "text/texts_manual.h"
 
 #include <QDateTime>
+#include <QDir>
 #include <QFileInfo>
 #include <QRandomGenerator>
 #include <QUrlQuery>
@@ -78,10 +80,20 @@ QString manual_file(const QString& program_folder, bool norvatec, int sprache) {
 
 QString find_manual(const QString& program_folder, const QString& doc_folder, bool norvatec,
                     int sprache) {
-    const QString beside = manual_file(program_folder, norvatec, sprache);
-    if (QFileInfo::exists(beside) || doc_folder.isEmpty() || !QFileInfo(doc_folder).isDir())
-        return beside;
-    return manual_file(doc_folder, norvatec, sprache);
+    // Beside the program, then the build folder's manual/ (the program in build/bin), then the
+    // installed documentation. None holding it: the last of these folders that exists.
+    const QStringList folders{
+        program_folder, QDir::cleanPath(program_folder + QStringLiteral("/../manual")), doc_folder};
+    QString named = manual_file(program_folder, norvatec, sprache);
+    for (const QString& folder : folders) {
+        if (folder.isEmpty() || !QFileInfo(folder).isDir())
+            continue;
+        const QString file = manual_file(folder, norvatec, sprache);
+        if (QFileInfo::exists(file))
+            return file;
+        named = file;
+    }
+    return named;
 }
 
 QString manual_error_title(const TextTable& texte) {
@@ -90,8 +102,10 @@ QString manual_error_title(const TextTable& texte) {
 
 QString manual_error(const TextTable& texte, const QString& file) {
     const QString cr = QStringLiteral("\r");
-    return texte[322] + cr + cr + texte[323] + cr + texte[324] + cr + cr + texte[325] + file +
-           texte[326];
+    // A file that is there failed for want of a viewer; one that is not is named as missing.
+    if (QFileInfo::exists(file))
+        return texte[322] + cr + cr + texte(texts_manual::needs_viewer) + cr + file;
+    return texte[322] + cr + cr + texte[325] + file + texte[326];
 }
 
 } // namespace web_pages

@@ -29,12 +29,15 @@ QUrl report_address(const QString& host, const QString& report_text);
 
 // The manual beside the program for the edition and language (`sprache`).
 QString manual_file(const QString& program_folder, bool norvatec, int sprache);
-// The manual to open: beside the program when it is there, else in the installed
-// documentation folder. When neither holds it, the file the error message names: the
-// installed one once that folder exists, so an installed program points where it looks.
+// The manual to open: beside the program when it is there, else in the build folder's manual/
+// (a program run from build/bin), else in the installed documentation folder. When none holds
+// it, the file the error message names: in the last of these folders that exists, so an
+// installed program points where it looks.
 QString find_manual(const QString& program_folder, const QString& doc_folder, bool norvatec,
                     int sprache);
 QString manual_error_title(const TextTable& texte);
+// Says a PDF viewer is needed when `file` exists (nothing could open it), else that it is
+// missing; names the file either way.
 QString manual_error(const TextTable& texte, const QString& file);
 
 } // namespace web_pages
