@@ -44,7 +44,7 @@ QStringList block_after(const QString& text, const QString& heading) {
 
 // The option names at the head of each option line ("  -h, --help   ..." gives -h, --help).
 QStringList option_names(const QStringList& lines) {
-    static const QRegularExpression head(QStringLiteral("^\\s+(-[^ ]*(?:, -[^ ]*)*)"));
+    static const QRegularExpression head(QStringLiteral("^\\s+(-[^ ,]*(?:, -[^ ,]*)*)"));
     QStringList names;
     for (const QString& line : lines) {
         const QRegularExpressionMatch m = head.match(line);
@@ -98,6 +98,13 @@ QString roff_section(const QString& page, const QRegularExpression& start,
 
 QString roff(const QString& option) {
     return QString(option).replace(QLatin1Char('-'), QStringLiteral("\\-"));
+}
+
+// `option` as a whole word of the roff text: "--log" is not found in "--log-times".
+bool mentions(const QString& text, const QString& option) {
+    const QRegularExpression word(QRegularExpression::escape(roff(option)) +
+                                  QStringLiteral("(?![A-Za-z0-9]|\\\\-)"));
+    return word.match(text).hasMatch();
 }
 
 } // namespace
@@ -214,7 +221,7 @@ private slots:
         const QString options = roff_section(page, QRegularExpression("^\\.SH OPTIONS"), {".SH"});
         for (const QString& option :
              option_names(block_after(run("tonlotse-cli", {"--help"}).out, "Options:"))) {
-            if (!options.contains(roff(option)))
+            if (!mentions(options, option))
                 missing << QString("option %1 (any command): a .TP entry under .SH OPTIONS, "
                                    "written %2")
                                .arg(option, roff(option));
@@ -235,7 +242,7 @@ private slots:
             }
             const Result help = run("tonlotse-cli", {command, "--help"});
             for (const QString& option : option_names(block_after(help.out, "Options:"))) {
-                if (!section.contains(roff(option)))
+                if (!mentions(section, option))
                     missing << QString("command %1: option %2 in its section (.SS %3), "
                                        "written %4 with its meaning")
                                    .arg(command, option, roff(command), roff(option));
@@ -253,7 +260,7 @@ private slots:
         const QString options = roff_section(page, QRegularExpression("^\\.SH OPTIONS"), {".SH"});
         const Result help = run("kora8-sim", {"--help"});
         for (const QString& option : option_names(block_after(help.out, "Options:"))) {
-            if (!options.contains(roff(option)))
+            if (!mentions(options, option))
                 missing << QString("option %1: a .TP entry under .SH OPTIONS, written %2")
                                .arg(option, roff(option));
         }

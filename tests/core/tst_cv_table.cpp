@@ -23,7 +23,7 @@ private slots:
         QVERIFY2(untranslated.isEmpty(), qPrintable(untranslated.join(" | ")));
         QStringList keys;
         for (const QString& line : lines.mid(2))
-            if (!line.isEmpty())
+            if (line.startsWith('|'))
                 keys << line.section('|', 1, 1).trimmed();
         QStringList expected;
         for (const CvInfo& info : cv_katalog()) {
@@ -49,6 +49,10 @@ private slots:
                                                       "| 1 |";
         QTest::newRow("random-sound condition bit")
             << 2 << "| 157.3 | &nbsp;&nbsp;son moteur en marche | 0 / 1 | 0 |";
+        QTest::newRow("numbers no CV uses, below the table")
+            << 1
+            << "Not used: CVs 143–145, 158, 159, 174–179, 204–209. These numbers have no "
+               "meaning; the program does not show them and sends 0 for them.";
         QTest::newRow("percent in the meaning")
             << 1 << "| 243 | speed step FG5 end speed (%): forward | – | 200 |";
     }
