@@ -22,6 +22,7 @@ const char* const usage_text =
     "  render PROJECT.skp OUT.wav --throttle \"SECONDS:POSITION,...\"\n"
     "  read-config --port DEV OUT.skp\n"
     "  backup --port DEV OUTDIR\n"
+    "  probe --port DEV             identification, round trip, requests ahead, read rate\n"
     "\n"
     "  --trace (any command)        every frame sent and received, with time, on stderr\n"
     "  --help                       this text\n";
@@ -46,7 +47,7 @@ const Command commands[] = {
     {"image", cmd_image},     {"search", cmd_search},     {"upload", cmd_upload},
     {"config", cmd_config},   {"firmware", cmd_firmware}, {"decode", cmd_decode},
     {"convert", cmd_convert}, {"render", cmd_render},     {"read-config", cmd_read_config},
-    {"backup", cmd_backup},
+    {"backup", cmd_backup},   {"probe", cmd_probe},
 };
 
 } // namespace
