@@ -88,7 +88,7 @@ QString not_identified(const TextTable& texte, const QByteArray& reply) {
         return port_not_open(texte);
     if (ModuleLink::is_timeout(reply))
         return timeout(texte);
-    return texte(texts_readback::no_module_at_port);
+    return texte[265] + crlf + crlf + texte(texts_readback::no_module_at_port);
 }
 
 QString searching(const TextTable& texte) {
