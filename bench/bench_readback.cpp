@@ -3,7 +3,8 @@
 //  1. the configuration block (1,536 bytes): wall time of read_module_config, best of 3;
 //  2. a backup of a module holding --bytes N (default 128 KB) of sound in one slot: the data
 //     rate against the wire's data rate (63 data bytes in every 70 on the wire), and the CPU
-//     time the tool spent meanwhile.
+//     time the tool spent meanwhile. Every piece is read twice, so half the wire's data rate
+//     is the ceiling. --no-buffer: against a module that loses requests sent while it answers.
 
 #include "core/busy_state.h"
 #include "link/module_link.h"
@@ -11,6 +12,7 @@
 #include "link/readback.h"
 #include "sound/flash_image.h"
 #include "text/text_table.h"
+#include "text/texts_readback.h"
 
 #include "../tests/support/fake_frontend.h"
 #include "../tests/support/sim_process.h"
@@ -49,6 +51,8 @@ int main(int argc, char** argv) {
     const QStringList args = app.arguments();
     if (const qsizetype i = args.indexOf(QStringLiteral("--bytes")); i > 0 && i + 1 < args.size())
         bytes = args[i + 1].toLongLong();
+    // --no-buffer: a module that loses the requests sent while it answers (from the first read).
+    const bool no_buffer = args.contains(QStringLiteral("--no-buffer"));
 
     QTemporaryDir dir;
     const QString image = dir.filePath(QStringLiteral("flash.bin"));
@@ -57,9 +61,11 @@ int main(int argc, char** argv) {
         if (!f.open(QIODevice::WriteOnly) || f.write(module_flash(bytes)) != 0x400000)
             return 1;
     }
-    SimProcess sim(QCoreApplication::applicationDirPath() + QStringLiteral("/kora8-sim"),
-                   {QStringLiteral("--byte-rate"), QString::number(wire_rate),
-                    QStringLiteral("--load"), image});
+    QStringList sim_args{QStringLiteral("--byte-rate"), QString::number(wire_rate),
+                         QStringLiteral("--load"), image};
+    if (no_buffer)
+        sim_args << QStringLiteral("--fault") << QStringLiteral("read:1:nobuffer");
+    SimProcess sim(QCoreApplication::applicationDirPath() + QStringLiteral("/kora8-sim"), sim_args);
     if (sim.device().isEmpty())
         return 1;
 
@@ -81,6 +87,7 @@ int main(int argc, char** argv) {
     };
     double best = 1e9;
     for (int round = 0; round < 3; ++round) {
+        // Each round opens the port anew, with requests ahead again.
         QElapsedTimer clock;
         clock.start();
         if (!read_module_config(link))
@@ -89,6 +96,7 @@ int main(int argc, char** argv) {
     }
     out << "configuration block: " << best << " s (best of 3)\n";
 
+    const qsizetype fall_backs_before = frontend.statuses.size();
     QElapsedTimer clock;
     clock.start();
     const double cpu0 = cpu_seconds();
@@ -103,5 +111,8 @@ int main(int argc, char** argv) {
         << " data bytes/s = " << 100.0 * rate / (wire_rate * data_share)
         << " % of the wire's data rate; CPU " << cpu << " s (" << 100.0 * cpu / wall
         << " % of the wall time)\n";
+    for (const QString& status : frontend.statuses.mid(fall_backs_before))
+        if (status == texte(texts_readback::one_request_at_a_time))
+            out << "  (fell back to one request at a time)\n";
     return 0;
 }

@@ -2,6 +2,7 @@
 
 #include "link/module_link.h"
 #include "text/text_table.h"
+#include "text/texts_readback.h"
 #include "text/texts_safety.h"
 
 #include <QLocale>
@@ -87,7 +88,7 @@ QString not_identified(const TextTable& texte, const QByteArray& reply) {
         return port_not_open(texte);
     if (ModuleLink::is_timeout(reply))
         return timeout(texte);
-    return wrong_character(texte);
+    return texte[265] + crlf + crlf + texte(texts_readback::no_module_at_port);
 }
 
 QString searching(const TextTable& texte) {

@@ -26,7 +26,7 @@ QString reconnect_status(const TextTable& texte); // #265, #290
 QString no_sounds_title(const TextTable& texte);  // #287
 QString no_sounds(const TextTable& texte);        // #288
 // Why an identification reply does not name the module: the port did not open (empty), the
-// reply timed out, or something else answered.
+// reply timed out, or something else answered ("no module at this port").
 QString not_identified(const TextTable& texte, const QByteArray& reply);
 
 QString searching(const TextTable& texte); // #237

@@ -64,8 +64,10 @@ bool ModuleLink::open_module_port() {
     const bool was_open = Comm1.is_open();
     Comm1.set_port(port_device(module_port));
     Comm1.open();
-    if (!was_open && Comm1.is_open())
+    if (!was_open && Comm1.is_open()) {
         Comm1.discard_input();
+        one_request_at_a_time = false;
+    }
     return Comm1.is_open();
 }
 
@@ -163,6 +165,10 @@ bool ModuleLink::send_command_reopening(quint8 code) {
 }
 
 void ModuleLink::report_transfer_error(const QString& message) {
+    report_transfer_error(message, link_messages::reconnect_status(texte_));
+}
+
+void ModuleLink::report_transfer_error(const QString& message, const QString& status) {
     frontend_.message(link_messages::error_title(texte_), message, MsgIcon::Critical,
                       MsgButtons::Ok);
     frontend_.set_wait_cursor(false);
@@ -170,7 +176,7 @@ void ModuleLink::report_transfer_error(const QString& message) {
     pruefmodus = false;
     busy_.leave_busy();
     frontend_.hide_progress();
-    frontend_.set_status(link_messages::reconnect_status(texte_));
+    frontend_.set_status(status);
     module_port = 0;
     Comm1.close();
 }

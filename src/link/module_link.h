@@ -39,6 +39,9 @@ public:
     LinkTiming timing = LinkTiming::from_environment();
     // Read back what an upload wrote before its end command (the user's opt-in).
     bool verify_after_upload = false;
+    // Set by the reader when a reply came late with requests ahead: from then on each read
+    // request waits for the reply before it. Cleared when the port opens.
+    bool one_request_at_a_time = false;
 
     // The ports the search may try; port number n is entry n - 1 (see candidate_ports.h).
     QStringList candidates;
@@ -92,6 +95,8 @@ public:
     // Ends a failed transfer: message, window unlocked, progress hidden, port forgotten and
     // closed.
     void report_transfer_error(const QString& message);
+    // The same with another status text than the request to repeat the transfer.
+    void report_transfer_error(const QString& message, const QString& status);
 
 private:
     Frontend& frontend_;

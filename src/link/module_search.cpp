@@ -43,7 +43,15 @@ QString default_firmware_file() {
 } // namespace
 
 bool names_the_module(const QByteArray& reply) {
-    return reply.contains(module_name);
+    // The form the module sends: the echo, the name, a blank, "V" and the version's digits
+    // ("\x01KORA-8 V1.30 "). Line noise that merely holds the name is no module.
+    auto is_digit = [&](int i) { return reply.at(i) >= '0' && reply.at(i) <= '9'; };
+    return reply.size() >= frames::identify_reply_length &&
+           quint8(reply.at(0)) == frames::identify_code &&
+           reply.mid(1, module_name.size()) == module_name &&
+           reply.at(version_text_position) == 'V' && is_digit(version_text_position + 1) &&
+           reply.at(version_text_position + 2) == '.' && is_digit(version_text_position + 3) &&
+           is_digit(version_text_position + 4);
 }
 
 QByteArray version_text_of(const QByteArray& reply) {

@@ -12,7 +12,8 @@ class ModuleLink;
 // when no port opened), for callers that must tell why a given port did not answer.
 QByteArray mnu_schnittstelle_suchen_Click(ModuleLink& link);
 
-// Whether an identification reply names the module: "KORA-8" anywhere in it, case-sensitive.
+// Whether an identification reply has the module's form: the echo 0x01, "KORA-8", and at
+// characters 9 to 13 "V", a digit, ".", two digits. Anything else is no module.
 bool names_the_module(const QByteArray& reply);
 // The version text of an identification reply: its characters 9 to 14 (fewer when short).
 QByteArray version_text_of(const QByteArray& reply);

@@ -20,12 +20,40 @@ inline constexpr Trilingual verifying_configuration{
 inline constexpr Trilingual verifying_sounds{"Prüfe Sounddaten…", "Verifying sound data…",
                                              "Vérification des données sonores…"};
 // %1: the flash address of the first differing byte, as hex.
-inline constexpr Trilingual verify_mismatch{
+inline constexpr Trilingual verify_flash_differs{
     "Die Prüfung ist fehlgeschlagen: Das Soundmodul enthält ab Adresse %1 andere Daten als "
-    "übertragen.",
-    "Verification failed: the sound module holds other data than sent, from address %1 on.",
+    "übertragen (zweimal gleich gelesen).",
+    "Verification failed: the sound module holds other data than sent, from address %1 on "
+    "(read twice alike).",
     "La vérification a échoué : le module sonore contient d'autres données que celles "
-    "envoyées, à partir de l'adresse %1."};
+    "envoyées, à partir de l'adresse %1 (lues deux fois à l'identique)."};
+inline constexpr Trilingual verify_line_differs{
+    "Die Prüfung ist fehlgeschlagen: Beim Lesen ab Adresse %1 gab die Verbindung zweimal "
+    "verschiedene Antworten. Die Verbindung zum Soundmodul ist unzuverlässig.",
+    "Verification failed: reading from address %1 on, the line gave different answers twice. "
+    "The link to the sound module is unreliable.",
+    "La vérification a échoué : en lisant à partir de l'adresse %1, la liaison a donné deux "
+    "réponses différentes. La liaison avec le module sonore n'est pas fiable."};
+// %1: the flash address of the piece, as hex.
+inline constexpr Trilingual read_no_agreement{
+    "Keine zwei gleichen Antworten beim Lesen ab Adresse %1.",
+    "No two equal answers when reading from address %1.",
+    "Aucune paire de réponses identiques en lisant à partir de l'adresse %1."};
+// The second line of the status after a failed reading (the first is text #265).
+inline constexpr Trilingual repeat_reading{
+    "Bitte das USB-Kabel des Soundmoduls kurz aus- und wieder einstecken und das Lesen "
+    "wiederholen.",
+    "Please reconnect the USB plug and repeat the reading.",
+    "Reconnectez la prise USB et relancez la lecture."};
+inline constexpr Trilingual one_request_at_a_time{
+    "Das Soundmodul hat nicht rechtzeitig geantwortet: Jede Anfrage wird jetzt einzeln "
+    "gesendet (langsamer).",
+    "The sound module did not answer in time: each request is now sent on its own (slower).",
+    "Le module sonore n'a pas répondu à temps : chaque requête est maintenant envoyée seule "
+    "(plus lent)."};
+// The identification reply is not of the module's form.
+inline constexpr Trilingual no_module_at_port{
+    "Kein Soundmodul an diesem Port", "No module at this port", "Aucun module sonore sur ce port"};
 
 inline constexpr Trilingual reading_configuration{"Lese Konfiguration…", "Reading configuration…",
                                                   "Lecture de la configuration…"};

@@ -12,6 +12,7 @@
 #include "text/text_table.h"
 
 #include <QDir>
+#include <QMap>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
@@ -37,6 +38,29 @@ QByteArray samples_of(const QByteArray& wav) {
     return wav.mid(44, size);
 }
 
+// Every file of a folder, the folder's own path in them replaced, so that two folders with
+// the same backup compare equal.
+QMap<QString, QByteArray> folder_files(const QString& folder) {
+    QMap<QString, QByteArray> files;
+    for (const QString& name : QDir(folder).entryList(QDir::Files))
+        files[name] = test_files::read_bytes(QDir(folder).filePath(name))
+                          .replace(QDir(folder).absolutePath().toUtf8(), "<DIR>");
+    return files;
+}
+
+// The link's time-outs at half their length for the programs started meanwhile, so that a
+// late reply costs less; pauses at a tenth, as CTest sets them for these tests.
+class ShorterTimeouts {
+public:
+    ShorterTimeouts() : before_(qgetenv("TONLOTSE_LINK_TIMING")) {
+        qputenv("TONLOTSE_LINK_TIMING", "0.1,0.5");
+    }
+    ~ShorterTimeouts() { qputenv("TONLOTSE_LINK_TIMING", before_); }
+
+private:
+    QByteArray before_;
+};
+
 bool read_skp(const QString& path, Project& p) {
     FakeFrontend frontend;
     TextTable texte;
@@ -54,7 +78,28 @@ class TestReadbackE2e : public QObject {
     QByteArray a_samples_, b_samples_;
     QByteArray sound_bin_, config_bin_;
 
+    // What reading the uploaded module gives on a clean line: read-config's standard output
+    // and project file, the backup's files.
+    QByteArray clean_cvs_;
+    QMap<QString, QByteArray> clean_config_, clean_backup_;
+
     QString uploaded() const { return dir_.filePath(QStringLiteral("flash.bin")); }
+    // read-config into DIR/read/t.skp or backup into DIR/t, against a module loaded with the
+    // upload and started with `sim_args`.
+    CliRun read_back(const QTemporaryDir& dir, const QString& command,
+                     const QStringList& sim_args = {}) {
+        LoggingSim sim(dir, QStringList{QStringLiteral("--load"), uploaded()} + sim_args);
+        const bool backup = command == QLatin1String("backup");
+        const QString target =
+            backup ? dir.filePath(QStringLiteral("t")) : dir.filePath(QStringLiteral("read/t.skp"));
+        QDir().mkpath(dir.filePath(QStringLiteral("read")));
+        return cli(dir, {command, QStringLiteral("--port"), sim.device(), target});
+    }
+    QMap<QString, QByteArray> read_back_files(const QTemporaryDir& dir, const QString& command) {
+        return folder_files(command == QLatin1String("backup")
+                                ? dir.filePath(QStringLiteral("t"))
+                                : dir.filePath(QStringLiteral("read")));
+    }
     QStringList upload(const QString& device, const QString& command = QStringLiteral("upload")) {
         return {command, project_, QStringLiteral("--port"), device, QStringLiteral("--verify")};
     }
@@ -107,6 +152,16 @@ private Q_SLOTS:
         QCOMPARE(cli(dir_, upload(sim.device()).mid(0, 4)).exit_code, 0);
         sim.stop();
         QVERIFY(QFileInfo::exists(uploaded()));
+
+        QTemporaryDir config_dir, backup_dir;
+        const CliRun rc = read_back(config_dir, QStringLiteral("read-config"));
+        QVERIFY2(rc.exit_code == 0, qPrintable(rc.err));
+        clean_cvs_ = rc.out;
+        clean_config_ = read_back_files(config_dir, QStringLiteral("read-config"));
+        const CliRun bk = read_back(backup_dir, QStringLiteral("backup"));
+        QVERIFY2(bk.exit_code == 0, qPrintable(bk.err));
+        clean_backup_ = read_back_files(backup_dir, QStringLiteral("backup"));
+        QCOMPARE(clean_backup_.size(), 3);
     }
 
     // With --verify the block and then the sound data are read back before the end command.
@@ -139,31 +194,44 @@ private Q_SLOTS:
         QCOMPARE(frames.last(), QStringLiteral("AA 08 01"));
     }
 
-    // One corrupted byte in a read reply: exit 2, one report naming the byte's address.
-    void verify_catches_a_corrupted_byte_data() {
+    // A read reply that differs from what was sent is read once more: one report naming the
+    // first differing address, and whether the line or the module's flash is at fault; exit 2.
+    void verify_catches_a_difference_data() {
         QTest::addColumn<QString>("command");
-        QTest::addColumn<QString>("fault");
+        QTest::addColumn<QString>("faults");
         QTest::addColumn<QString>("address");
+        QTest::addColumn<QString>("cause");
+        const QString line = QStringLiteral("die Verbindung zweimal verschiedene Antworten");
+        const QString flash = QStringLiteral("andere Daten als übertragen");
         QTest::newRow("block") << "config"
                                << "read:2:corrupt"
-                               << "0x3FE07D";
+                               << "0x3FE07D" << line;
         QTest::newRow("block, sound upload") << "upload"
                                              << "read:1:corrupt"
-                                             << "0x3FE03E";
+                                             << "0x3FE03E" << line;
         QTest::newRow("sound data")
             << "upload" << QStringLiteral("read:%1:corrupt").arg(config_read_frames + 5)
-            << "0x00013A";
+            << "0x00013A" << line;
+        // The piece is read for the second time in the fifth frame (two went ahead of it).
+        QTest::newRow("the same other data twice") << "config"
+                                                   << "read:2:checksum read:5:checksum"
+                                                   << "0x3FE03F" << flash;
     }
-    void verify_catches_a_corrupted_byte() {
+    void verify_catches_a_difference() {
         QFETCH(QString, command);
-        QFETCH(QString, fault);
+        QFETCH(QString, faults);
         QFETCH(QString, address);
+        QFETCH(QString, cause);
         QTemporaryDir dir;
-        LoggingSim sim(dir, {QStringLiteral("--fault"), fault});
+        QStringList sim_args;
+        for (const QString& f : faults.split(QLatin1Char(' ')))
+            sim_args << QStringLiteral("--fault") << f;
+        LoggingSim sim(dir, sim_args);
         const CliRun run = cli(dir, upload(sim.device(), command));
         QCOMPARE(run.exit_code, 2);
         QCOMPARE(run.err.count(QStringLiteral("USB-Übertragungsfehler: ")), 1);
         QVERIFY2(run.err.contains(QStringLiteral("ab Adresse ") + address), qPrintable(run.err));
+        QVERIFY2(run.err.contains(cause), qPrintable(run.err));
         sim.stop();
         QVERIFY(!sim.frames().contains(QStringLiteral("AA 08 01")));
     }
@@ -207,14 +275,14 @@ private Q_SLOTS:
         QCOMPARE(test_files::read_bytes(image + QStringLiteral("/config.bin")), config_bin_);
     }
 
-    // A module that stops answering: one report, exit 2, and no file at all.
+    // A module that goes away: one report, exit 2, and no file at all.
     void silent_module_leaves_no_files_data() {
         QTest::addColumn<QString>("command");
         QTest::addColumn<QString>("fault");
         QTest::newRow("read-config") << "read-config"
-                                     << "read:3:silent";
+                                     << "read:3:close";
         QTest::newRow("backup, block") << "backup"
-                                       << "read:3:silent";
+                                       << "read:3:close";
         QTest::newRow("backup, sounds")
             << "backup" << QStringLiteral("read:%1:close").arg(config_read_frames + 20);
     }
@@ -232,6 +300,151 @@ private Q_SLOTS:
         QCOMPARE(run.err.count(QStringLiteral("USB-Übertragungsfehler: ")), 1);
         QVERIFY(!QFileInfo::exists(target));
         QVERIFY(!QFileInfo::exists(target + QStringLiteral(".skp")));
+    }
+
+    // Faults of the line on read frames (1 to 50 read the block, twice each; a backup then
+    // reads slot 1 in frames 51 to 130 and slot 40 in 131 to 154): the clean result, or exit
+    // 2 and no file at all; never exit 0 with other content.
+    void line_faults_never_pass_as_data_data() {
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<QStringList>("faults");
+        QTest::addColumn<bool>("completes");
+        const QString rc = QStringLiteral("read-config"), bk = QStringLiteral("backup");
+        struct Row {
+            const char* name;
+            QString command;
+            QStringList faults;
+            bool completes;
+        };
+        const Row rows[] = {
+            {"doubled reply, first frame", rc, {"read:1:twice"}, true},
+            {"doubled reply, mid block", rc, {"read:30:twice"}, true},
+            {"doubled reply, last frame", rc, {"read:50:twice"}, true},
+            {"inverted data", rc, {"read:10:checksum"}, true},
+            {"one bit off, first read of a piece", rc, {"read:3:corrupt"}, true},
+            {"one bit off, second read of a piece", rc, {"read:4:corrupt"}, true},
+            {"noise before a reply", rc, {"read:26:garbage"}, true},
+            {"late within the time-out", rc, {"read:5:delay=200"}, true},
+            {"late past the time-out", rc, {"read:20:delay=1500"}, true},
+            {"no answer", rc, {"read:7:silent"}, true},
+            {"doubled reply, then noise", rc, {"read:3:twice", "read:8:garbage"}, true},
+            {"noise on every run", rc, {}, false},
+            {"doubled reply, sounds", bk, {"read:60:twice"}, true},
+            {"doubled reply, last frame", bk, {"read:154:twice"}, true},
+            {"inverted data, sounds", bk, {"read:90:checksum"}, true},
+            {"one bit off, second slot", bk, {"read:132:corrupt"}, true},
+            {"noise before a slot", bk, {"read:131:garbage"}, true},
+            {"late past the time-out, sounds", bk, {"read:100:delay=1500"}, true},
+            {"doubled reply in the block, one bit off in the sounds",
+             bk,
+             {"read:12:twice", "read:77:corrupt"},
+             true},
+        };
+        for (const Row& row : rows) {
+            QStringList faults = row.faults;
+            if (faults.isEmpty()) // every frame a run begins with, and more
+                for (int n = 1; n <= 40; ++n)
+                    faults << QStringLiteral("read:%1:garbage").arg(n);
+            QTest::addRow("%s: %s", qPrintable(row.command), row.name)
+                << row.command << faults << row.completes;
+        }
+    }
+    void line_faults_never_pass_as_data() {
+        QFETCH(QString, command);
+        QFETCH(QStringList, faults);
+        QFETCH(bool, completes);
+        QStringList sim_args;
+        for (const QString& f : faults)
+            sim_args << QStringLiteral("--fault") << f;
+        QTemporaryDir dir;
+        ShorterTimeouts shorter;
+        const CliRun run = read_back(dir, command, sim_args);
+        const QMap<QString, QByteArray> files = read_back_files(dir, command);
+        if (run.exit_code == 0) {
+            QVERIFY2(completes, qPrintable(run.err));
+            QCOMPARE(files, command == QLatin1String("backup") ? clean_backup_ : clean_config_);
+            if (command == QLatin1String("read-config"))
+                QCOMPARE(run.out, clean_cvs_);
+        } else {
+            QVERIFY2(!completes, qPrintable(run.err));
+            QCOMPARE(run.exit_code, 2);
+            QVERIFY(files.isEmpty());
+            QCOMPARE(run.err.count(QStringLiteral("USB-Übertragungsfehler: ")), 1);
+            // The status asks to repeat the reading, not the upload.
+            QVERIFY2(run.err.contains(QStringLiteral("das Lesen wiederholen")),
+                     qPrintable(run.err));
+        }
+    }
+
+    // A module that loses a request arriving while it answers, at the real line speed: the
+    // first late reply ends the requests ahead (noted on standard error) and both read-backs
+    // complete with the clean result.
+    void module_without_buffer_data() {
+        QTest::addColumn<QString>("command");
+        QTest::newRow("read-config") << "read-config";
+        QTest::newRow("backup") << "backup";
+    }
+    void module_without_buffer() {
+        QFETCH(QString, command);
+        QTemporaryDir dir;
+        ShorterTimeouts shorter;
+        const CliRun run =
+            read_back(dir, command,
+                      {QStringLiteral("--byte-rate"), QStringLiteral("11520"),
+                       QStringLiteral("--fault"), QStringLiteral("ident:1:nobuffer")});
+        QVERIFY2(run.exit_code == 0, qPrintable(run.err));
+        QCOMPARE(run.err.count(QStringLiteral("Jede Anfrage wird jetzt einzeln gesendet")), 1);
+        QCOMPARE(read_back_files(dir, command),
+                 command == QLatin1String("backup") ? clean_backup_ : clean_config_);
+    }
+
+    // Line noise that holds the module's name is no module: exit 2 before anything is read.
+    void noise_is_no_module() {
+        QTemporaryDir dir;
+        const CliRun run =
+            read_back(dir, QStringLiteral("read-config"),
+                      {QStringLiteral("--fault"), QStringLiteral("ident:1:garbage")});
+        QCOMPARE(run.exit_code, 2);
+        QVERIFY2(run.err.contains(QStringLiteral("Kein Soundmodul an diesem Port")),
+                 qPrintable(run.err));
+        QVERIFY(!run.err.contains(QStringLiteral("Firmware")));
+        QVERIFY(read_back_files(dir, QStringLiteral("read-config")).isEmpty());
+    }
+
+    // probe: four lines, every verdict ok on a clean module; a module without buffer is
+    // reported as answering one request at a time (exit 1). Nothing is written to the module.
+    void probe_data() {
+        QTest::addColumn<QStringList>("sim_args");
+        QTest::addColumn<int>("exit_code");
+        QTest::addColumn<QString>("two_requests");
+        QTest::newRow("clean") << QStringList{} << 0 << "beide beantwortet – in Ordnung";
+        QTest::newRow("no buffer")
+            << QStringList{"--byte-rate", "115200", "--fault", "ident:1:nobuffer"} << 1
+            << "nur die erste beantwortet";
+    }
+    void probe() {
+        QFETCH(QStringList, sim_args);
+        QFETCH(int, exit_code);
+        QFETCH(QString, two_requests);
+        QTemporaryDir dir;
+        ShorterTimeouts shorter;
+        LoggingSim sim(dir, QStringList{QStringLiteral("--load"), uploaded()} + sim_args);
+        const CliRun run =
+            cli(dir, {QStringLiteral("probe"), QStringLiteral("--port"), sim.device()});
+        QVERIFY2(run.exit_code == exit_code, qPrintable(run.err + QString::fromUtf8(run.out)));
+        const QStringList lines =
+            QString::fromUtf8(run.out).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        QCOMPARE(lines.size(), 4);
+        QCOMPARE(lines[0], QStringLiteral("Kennung: KORA-8 V1.30 – in Ordnung"));
+        QVERIFY2(lines[1].startsWith(QStringLiteral("Antwortzeit eines 1-Byte-Lesens: ")),
+                 qPrintable(lines[1]));
+        QVERIFY2(lines[2].contains(two_requests), qPrintable(lines[2]));
+        QVERIFY2(lines[3].contains(QStringLiteral("beide Lesungen gleich")), qPrintable(lines[3]));
+        sim.stop();
+        for (const QString& frame : sim.frames())
+            QVERIFY2(frame.startsWith(QStringLiteral("AA 01")) ||
+                         frame.startsWith(QStringLiteral("AA 07")),
+                     qPrintable(frame));
     }
 
     void usage() {

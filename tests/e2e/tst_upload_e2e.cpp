@@ -342,7 +342,9 @@ private Q_SLOTS:
         const QString timeout = QStringLiteral("Timeout");
         const QString wrong = QStringLiteral("Falsches Zeichen empfangen");
         QTest::newRow("identification silent") << 130 << "ident:1:silent" << timeout << "AA 01";
-        QTest::newRow("identification garbled") << 130 << "ident:1:checksum" << wrong << "AA 01";
+        QTest::newRow("identification garbled")
+            << 130 << "ident:1:checksum" << QStringLiteral("Kein Soundmodul an diesem Port")
+            << "AA 01";
         QTest::newRow("begin wrong echo") << 130 << "begin:1:checksum" << wrong << "AA 08 00";
         QTest::newRow("erase line closed") << 130 << "erase:1:close" << timeout << "AA 03 00 00 00";
         QTest::newRow("announcement silent")

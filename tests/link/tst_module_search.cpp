@@ -84,12 +84,8 @@ private Q_SLOTS:
         QTest::addRow("1.31") << QByteArray("KORA-8 V1.31 ") << -1 << 131 << false;
         QTest::addRow("1.09, No") << QByteArray("KORA-8 V1.09 ") << int(MsgAnswer::No) << 109
                                   << false;
-        QTest::addRow("not digits, No")
-            << QByteArray("KORA-8 Vx.yz ") << int(MsgAnswer::No) << 0 << false;
         QTest::addRow("1.09, Yes")
             << QByteArray("KORA-8 V1.09 ") << int(MsgAnswer::Yes) << 130 << true;
-        QTest::addRow("name elsewhere, No")
-            << QByteArray("  KORA-8 V1.3") << int(MsgAnswer::No) << 0 << false;
     }
     void version_and_firmware_offer() {
         QFETCH(QByteArray, identification);
@@ -123,6 +119,29 @@ private Q_SLOTS:
         }
         QCOMPARE(update_path, update_run ? rig.link.firmware_file : QString());
         QVERIFY(!rig.port.is_open());
+    }
+
+    // Only the module's own form is a module: line noise holding the name, a version that is
+    // not digits, the name out of place, a wrong echo are "no module" and ask nothing.
+    void replies_not_of_the_module_form_data() {
+        QTest::addColumn<QByteArray>("reply");
+        QTest::addRow("noise before the reply") << QByteArray("\xFE\x00\x55\x01KORA-8 V1.30 ", 17);
+        QTest::addRow("version not digits") << QByteArray("\x01KORA-8 Vx.yz ");
+        QTest::addRow("name elsewhere") << QByteArray("\x01  KORA-8 V1.3");
+        QTest::addRow("wrong echo") << QByteArray("\x02KORA-8 V1.30 ");
+        QTest::addRow("no V") << QByteArray("\x01KORA-8  1.30 ");
+    }
+    void replies_not_of_the_module_form() {
+        QFETCH(QByteArray, reply);
+        QVERIFY(!names_the_module(reply));
+        FakeLink rig;
+        rig.link.module_port = 0;
+        rig.port.responders[FakeLink::device] = answering(reply);
+        mnu_schnittstelle_suchen_Click(rig.link);
+        QCOMPARE(rig.link.module_port, quint8(0));
+        QCOMPARE(rig.link.firmware_version, 0);
+        QVERIFY(rig.frontend.messages.isEmpty());
+        QVERIFY(names_the_module(QByteArray("\x01KORA-8 V1.30 ")));
     }
 
     void norvatec_edition_names_its_device() {

@@ -165,6 +165,8 @@ private Q_SLOTS:
     void faults();
     void a_fault_counts_only_its_command();
     void a_delayed_reply_comes_late();
+    void a_module_without_buffer_loses_requests_sent_ahead_data();
+    void a_module_without_buffer_loses_requests_sent_ahead();
     void an_unfinished_frame_is_dropped_after_silence();
     void a_client_that_leaves_takes_its_half_frame_along();
     void timing_and_identification_are_settable();
@@ -432,6 +434,30 @@ void TestSim::a_delayed_reply_comes_late() {
     client.send(hex("AA0800"));
     QVERIFY(client.receive(1, 0.1).isEmpty());
     QCOMPARE(client.receive(1, 2.0), hex("08"));
+}
+
+// From a "nobuffer" fault on, a request that arrives while the module answers is lost: two
+// requests in one write get one reply, paced or not; a request after the reply is answered.
+void TestSim::a_module_without_buffer_loses_requests_sent_ahead_data() {
+    QTest::addColumn<double>("rate");
+    QTest::newRow("unpaced") << 0.0;
+    QTest::newRow("115,200 baud") << 11520.0;
+}
+void TestSim::a_module_without_buffer_loses_requests_sent_ahead() {
+    QFETCH(double, rate);
+    Kora8Sim sim;
+    sim.set_byte_rate(rate);
+    sim.add_fault(*kora8::FaultSpec::parse(QStringLiteral("read:1:nobuffer")));
+    QCOMPARE(kora8::FaultSpec::parse(QStringLiteral("read:1:NoBuffer"))->to_string(),
+             QStringLiteral("read:1:nobuffer"));
+    QVERIFY(sim.start());
+    Client client(sim.device_path());
+    const QByteArray read = hex("AA0700000010");
+    QCOMPARE(client.exchange(read, 17, 1.0).size(), 17); // the fault fires here
+    client.send(read + read);
+    QCOMPARE(client.receive(34, 0.3).size(), 17);
+    QCOMPARE(sim.lost_bytes(), 6);
+    QCOMPARE(client.exchange(read, 17, 1.0).size(), 17);
 }
 
 // Silence in the middle of a frame drops the frame; the next one is read from its start.

@@ -76,6 +76,12 @@ const std::vector<CliCommand>& commands() {
          "read the whole module back into a project with its recordings",
          {{"--port", "DEV", "the module's serial device"}},
          cmd_backup},
+        {"probe",
+         "--port DEV",
+         "try the module without writing to it: identification, round trip, requests ahead, "
+         "read rate",
+         {{"--port", "DEV", "the module's serial device"}},
+         cmd_probe},
     };
     return table;
 }

@@ -60,3 +60,4 @@ int cmd_decode(CliContext& ctx, const QStringList& args);
 int cmd_render(CliContext& ctx, const QStringList& args);
 int cmd_read_config(CliContext& ctx, const QStringList& args);
 int cmd_backup(CliContext& ctx, const QStringList& args);
+int cmd_probe(CliContext& ctx, const QStringList& args);

@@ -30,8 +30,8 @@ const NamedTarget named_targets[] = {
     {"vars", {cmd_variables, -1, false}},
 };
 
-const char* const kind_names[] = {"silent", "echo",  "checksum", "close",  "short",
-                                  "delay",  "twice", "garbage",  "corrupt"};
+const char* const kind_names[] = {"silent", "echo",  "checksum", "close",   "short",
+                                  "delay",  "twice", "garbage",  "corrupt", "nobuffer"};
 constexpr int longest_delay_ms = 600000;
 
 } // namespace
@@ -94,7 +94,7 @@ std::optional<FaultSpec> FaultSpec::parse(const QString& text, QString* error) {
         }
     }
     return fail(QStringLiteral("KIND must be silent, echo, checksum, close, short, twice, "
-                               "garbage, corrupt or delay=MS"));
+                               "garbage, corrupt, nobuffer or delay=MS"));
 }
 
 QString FaultSpec::to_string() const {

@@ -25,6 +25,8 @@ enum class FaultKind {
     Garbage,  // carried out, three stray bytes (FE 00 55) sent before the reply
     Corrupt,  // carried out, but one data byte of the reply (its last) has one bit flipped;
               // a reply that is only the echo stays right
+    NoBuffer, // carried out; from then on the module loses every byte that arrives while it
+              // sends a reply (a module that does not buffer a request during its answer)
 };
 
 // The names of every FaultKind as --fault takes them ("delay" takes "=MS").
@@ -49,7 +51,8 @@ struct FaultSpec {
 
     // "TARGET:N:KIND"; TARGET is a hex code ("03", "0x0A") or a name (ident, erase,
     // writebyte, write, readbyte, read, begin, end, install, announce, block, copy, vars),
-    // KIND one of silent, echo, checksum, close, short, twice, garbage, corrupt, or delay=MS.
+    // KIND one of silent, echo, checksum, close, short, twice, garbage, corrupt, nobuffer, or
+    // delay=MS.
     // Nothing (and `error` set) when malformed.
     static std::optional<FaultSpec> parse(const QString& text, QString* error = nullptr);
     QString to_string() const;

@@ -54,6 +54,8 @@ const char* fault_name(FaultKind kind) {
         return "garbage before the reply";
     case FaultKind::Corrupt:
         return "one byte corrupted";
+    case FaultKind::NoBuffer:
+        return "no buffering from here on";
     }
     return "";
 }
@@ -180,15 +182,36 @@ void Kora8Sim::on_readable() {
         const qint64 now = now_ns();
         // The wire's clock runs behind by the time this process woke late to send its last
         // reply: a client that answered that reply at once must not pay for the delay.
-        rx_free_ns_ = std::max(rx_free_ns_, now - send_lag_ns_) + byte_time_ns(n);
-        arrival_ns_ = byte_rate_ > 0 ? rx_free_ns_ : now;
-        parser_.append(buffer, n);
-        take_items(false);
+        const qint64 wire_from = std::max(rx_free_ns_, now - send_lag_ns_);
+        rx_free_ns_ = wire_from + byte_time_ns(n);
+        if (unbuffered_) {
+            take_unbuffered(buffer, n, wire_from, now);
+        } else {
+            arrival_ns_ = byte_rate_ > 0 ? rx_free_ns_ : now;
+            parser_.append(buffer, n);
+            take_items(false);
+        }
         if (!pty_.is_open())
             return; // a closed-line fault fired
     }
     if (client_closed)
         client_left();
+}
+
+void Kora8Sim::take_unbuffered(const char* bytes, qsizetype n, qint64 wire_from, qint64 now) {
+    // Byte by byte, each at its own arrival: one that arrives while a reply is on its way out
+    // is lost. Unpaced, a reply goes out at once, so only the bytes that came with the frame
+    // it answers are lost.
+    for (qsizetype i = 0; i < n && pty_.is_open(); ++i) {
+        const qint64 at = byte_rate_ > 0 ? wire_from + byte_time_ns(i + 1) : now;
+        if (at >= sending_from_ns_ && at <= sending_until_ns_) {
+            ++lost_bytes_;
+            continue;
+        }
+        arrival_ns_ = at;
+        parser_.append(bytes + i, 1);
+        take_items(false);
+    }
 }
 
 void Kora8Sim::on_watch() {
@@ -255,11 +278,15 @@ void Kora8Sim::handle(const ReceivedItem& item) {
         }
     }
     int delay_ms = 0;
-    const std::optional<FaultKind> fault = faults_.on_item(item, &delay_ms);
+    std::optional<FaultKind> fault = faults_.on_item(item, &delay_ms);
     if (fault)
         Q_EMIT fault_fired(
             QStringLiteral("%1 at %2")
                 .arg(QLatin1String(fault_name(*fault)), FrameLog::line(item).left(20)));
+    if (fault == FaultKind::NoBuffer) {
+        unbuffered_ = true;
+        fault.reset();
+    }
     if (fault == FaultKind::Delay || fault == FaultKind::Twice || fault == FaultKind::Garbage) {
         // Carried out as without a fault; only the reply on the line differs.
         reply_fault_ = fault;
@@ -407,6 +434,10 @@ void Kora8Sim::schedule(const QByteArray& answer, qint64 work_ns) {
     if (byte_rate_ > 0) {
         due = std::max(due, tx_free_ns_) + byte_time_ns(reply.size());
         tx_free_ns_ = due;
+    }
+    if (unbuffered_) {
+        sending_from_ns_ = byte_rate_ > 0 ? due - byte_time_ns(reply.size()) : arrival_ns_;
+        sending_until_ns_ = due;
     }
     if (const qint64 now = now_ns(); queue_.empty() && due <= now) {
         send_lag_ns_ = now - due;

@@ -103,6 +103,8 @@ public:
     const QStringList& violations() const { return violations_; }
     void clear_violations() { violations_.clear(); }
 
+    // Bytes lost since a "nobuffer" fault: they arrived while a reply was being sent.
+    qint64 lost_bytes() const { return lost_bytes_; }
     int installs() const { return installs_; } // 0x09 frames carried out
     int copies() const { return copies_; }     // 0x0B frames carried out
 
@@ -128,6 +130,7 @@ private:
     void on_readable();
     void on_writable();
     void on_watch();
+    void take_unbuffered(const char* bytes, qsizetype n, qint64 wire_from, qint64 now);
     void on_timer();
     void take_items(bool settle_pattern);
     void drop_unfinished_frame();
@@ -179,6 +182,10 @@ private:
     qint64 send_lag_ns_ = 0; // how late the last paced reply went out
     qint64 tx_free_ns_ = 0;
     qint64 busy_until_ns_ = 0;
+    bool unbuffered_ = false; // a "nobuffer" fault fired: bytes arriving while sending are lost
+    qint64 sending_from_ns_ = 0;
+    qint64 sending_until_ns_ = -1;
+    qint64 lost_bytes_ = 0;
     std::deque<Scheduled> queue_;
     QByteArray outbox_;
 };

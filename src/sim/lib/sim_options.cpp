@@ -30,7 +30,9 @@ out, only the first half of the reply sent), delay=MS (carried out, the reply
 sent MS milliseconds late), twice (carried out, the reply sent twice),
 garbage (carried out, the three bytes FE 00 55 sent before the reply),
 corrupt (carried out, one bit of the reply's last data byte flipped; a reply
-that is only the echo stays right).
+that is only the echo stays right), nobuffer (carried out; from then on every
+byte that arrives while the module sends a reply is lost, as with a module that
+does not buffer a request during its answer: requests sent ahead go missing).
 
 Variables of 0x11 (--var POS=VALUE, repeatable): POS is a reply position (2 to
 60, 1 being the echo) or a name: porta..portg, an0..an4, prop1..prop4, speed,
