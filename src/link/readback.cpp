@@ -13,8 +13,8 @@
 #include "sound/flash_image.h"
 #include "sound/memory_gauge.h"
 #include "text/texts_readback.h"
+#include "text/texts_transfer.h"
 
-#include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
 #include <QtEndian>
@@ -23,10 +23,6 @@ namespace {
 
 // 12 bytes of requests at most wait in the module's receiver.
 constexpr qint64 requests_ahead = 2;
-
-QString time_left_text(qint64 seconds) {
-    return QStringLiteral("%1:%2").arg(seconds / 60).arg(seconds % 60, 2, 10, QLatin1Char('0'));
-}
 
 qint64 first_difference(QByteArrayView a, QByteArrayView b) {
     const qint64 n = qMin(a.size(), b.size());
@@ -56,16 +52,18 @@ bool compare_with_module(ModuleLink& link, FlashReader& reader, quint32 address,
 void finish_reading(ModuleLink& link) {
     link.Comm1.close();
     link.frontend().hide_progress();
-    link.busy().leave_busy();
+    link.unlock();
     link.frontend().set_wait_cursor(false);
 }
 
+// Within the caller's transfer, which cleans up however the read ends.
 bool begin_reading(ModuleLink& link) {
     link.transfer_failed = false;
     link.frontend().set_wait_cursor(true);
     if (!open_port_for_transfer(link))
         return false;
-    link.busy().enter_busy();
+    link.lock();
+    link.offer_cancel(CancelOffer::available);
     return true;
 }
 
@@ -80,15 +78,8 @@ FlashReader::FlashReader(ModuleLink& link, qint64 total, ReadStep step)
     : link_(link), total_(qMax<qint64>(total, 1)), step_(std::move(step)) {}
 
 bool FlashReader::show_progress() {
-    const qint64 now = QDateTime::currentMSecsSinceEpoch();
-    if (started_ms_ < 0)
-        started_ms_ = now;
-    QString caption = link_messages::percent(done_, total_);
-    if (done_ > 0) {
-        const qint64 left_ms = (now - started_ms_) * (total_ - done_) / done_;
-        caption = link_.texte()(texts_readback::progress_time_left)
-                      .arg(caption, time_left_text((left_ms + 999) / 1000));
-    }
+    // The front end adds the time left.
+    const QString caption = link_messages::percent(done_, total_);
     // The bar counts in hundredths of a percent.
     const int value = int(done_ * 10000 / total_);
     link_.frontend().show_progress(caption, value, 10000);
@@ -106,7 +97,7 @@ std::optional<QByteArray> FlashReader::read(quint32 address, qint64 count) {
     qint64 sent = 0;
     for (qint64 k = 0; k < frame_count; ++k) {
         // The window repaints while rs232_in waits; the progress is redrawn every 16 frames.
-        if (k % 16 == 0 && show_progress()) {
+        if (k % 16 == 0 && (show_progress() || link_.stop_here())) {
             cancelled_ = true;
             return std::nullopt;
         }
@@ -154,13 +145,17 @@ bool verify_upload(ModuleLink& link, const UploadImage& image, bool with_sound) 
 }
 
 std::optional<DecodedConfig> read_module_config(ModuleLink& link) {
+    const Transfer transfer = link.begin_transfer();
     if (!begin_reading(link))
         return std::nullopt;
     link.frontend().set_status(link.texte()(texts_readback::reading_configuration));
     FlashReader reader(link, ConfigBlock::uploaded_size);
     const auto block = reader.read(quint32(config_block_address), ConfigBlock::uploaded_size);
-    if (!block)
+    if (!block) {
+        if (reader.cancelled())
+            link.frontend().set_status(link.texte()(texts_transfer::read_cancelled));
         return std::nullopt;
+    }
     finish_reading(link);
     link.frontend().set_status(link_messages::done(link.texte()));
     return decode_config_block(*block, link.firmware_version);
@@ -198,6 +193,7 @@ QByteArray module_wav(QByteArrayView samples, int rate, char following_byte) {
 
 BackupResult backup_module(ModuleLink& link, const QString& project_path, const ReadStep& step) {
     BackupResult result;
+    const Transfer transfer = link.begin_transfer();
     if (!begin_reading(link))
         return result;
     const TextTable& texte = link.texte();

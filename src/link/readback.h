@@ -15,12 +15,12 @@
 class ModuleLink;
 class UploadImage;
 
-// Told the progress (caption with the time left, value, maximum) every few frames; true
-// cancels the read.
+// Told the progress (caption, value, maximum) every few frames; true cancels the read, as
+// ModuleLink::request_cancel does.
 using ReadStep = std::function<bool(const QString& caption, int value, int maximum)>;
 
-// Reads flash in 63-byte frames on the open port and shows progress with the time left over
-// everything it is told to read.
+// Reads flash in 63-byte frames on the open port and shows progress over everything it is
+// told to read.
 class FlashReader {
 public:
     FlashReader(ModuleLink& link, qint64 total, ReadStep step = {});
@@ -37,7 +37,6 @@ private:
     qint64 done_ = 0;
     ReadStep step_;
     bool cancelled_ = false;
-    qint64 started_ms_ = -1;
 };
 
 // After an upload's last write, before its end command: reads back the configuration block

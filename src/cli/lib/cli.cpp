@@ -13,7 +13,7 @@ const char* const usage_text =
     "  save IN.skp OUT.skp\n"
     "  check PROJECT.skp\n"
     "  image PROJECT.skp OUTDIR [--firmware-version N]\n"
-    "  upload PROJECT.skp --port DEV [--verify]\n"
+    "  upload PROJECT.skp --port DEV [--verify] [--resume]\n"
     "  config PROJECT.skp --port DEV [--verify]\n"
     "  firmware FILE --port DEV [--yes]\n"
     "  decode FILE OUT\n"

@@ -1,4 +1,5 @@
 #include "cli/lib/cli_context.h"
+#include "cli/lib/cli_interrupt.h"
 
 #include "link/firmware_decoder.h"
 #include "link/firmware_update.h"
@@ -53,6 +54,7 @@ int cmd_firmware(CliContext& ctx, const QStringList& args) {
     QtSerialPort port;
     port.set_settings(QString::fromLatin1(ModuleLink::line_settings));
     ModuleLink link(port, ctx.frontend, ctx.busy, ctx.texte);
+    const CliInterrupt interrupt(link);
     link.apply_port_settings(0, device);
     if (yes)
         ctx.frontend.answers = {MsgAnswer::Yes};
@@ -60,7 +62,7 @@ int cmd_firmware(CliContext& ctx, const QStringList& args) {
     QString pfad_firmware = ctx.settings.pfad_firmware;
     const FirmwareUpdateTarget target{image, FirmwareKey::from_settings(ctx.settings),
                                       pfad_firmware};
-    return exit_status(firmware_update(link, target, file));
+    return interrupt.exit_code(exit_status(firmware_update(link, target, file)));
 }
 
 int cmd_decode(CliContext& ctx, const QStringList& args) {

@@ -44,6 +44,7 @@ bool cli_load_settings(CliContext& ctx) {
         QTextStream(stderr) << "tonlotse-cli: no settings file '" << path << "'\n";
         return false;
     }
+    ctx.settings_path = path;
     ctx.settings = read_settings(path, folder);
     ctx.texte.apply_language(ctx.language >= 0 ? ctx.language : ctx.settings.sprache);
     return true;
