@@ -22,15 +22,17 @@ namespace {
 const QString cli_program = QStringLiteral(TONLOTSE_BIN_DIR "/tonlotse-cli");
 constexpr int config_address = 0x3FE000;
 
-// A project of `slots` recordings of `samples` bytes each.
-QString write_test_project(const QTemporaryDir& dir, int slots, qint64 samples) {
+// A project of `recordings` recordings of `samples` bytes each.
+QString write_test_project(const QTemporaryDir& dir, int recordings, qint64 samples) {
     Project p;
     new_project(p);
-    for (int n = 1; n <= slots; ++n) {
-        const QString wav = dir.filePath(QStringLiteral("s%1.wav").arg(n));
-        if (!test_wav::write_mono(wav, samples, 22050, n))
+    // Slots that take a recording of any length in a new project.
+    static const int slot_numbers[] = {1, 40, 41, 42};
+    for (int i = 0; i < recordings; ++i) {
+        const QString wav = dir.filePath(QStringLiteral("s%1.wav").arg(i));
+        if (!test_wav::write_mono(wav, samples, 22050, i))
             return {};
-        p.slot(n).filename = wav;
+        p.slot(slot_numbers[i]).filename = wav;
     }
     // The change points of unused gears as every build writes them: both builds of an upload
     // give the same block.
@@ -56,13 +58,15 @@ qint64 block_bytes(const QStringList& frames) {
 // tonlotse-cli started in `folder` (its settings and the upload record live there), stopped with
 // SIGINT once standard error shows `marker`.
 CliRun run_interrupted(const QString& folder, const QStringList& args, const QString& marker) {
+    const QString settings = QDir(folder).filePath(QStringLiteral("soundmodul.ini"));
+    if (!QFileInfo::exists(settings) && !test_wav::write(settings, {}))
+        return {};
     QProcess cli;
     cli.setReadChannel(QProcess::StandardError);
     cli.setWorkingDirectory(folder);
-    cli.start(cli_program,
-              QStringList{QStringLiteral("--settings"), QDir(folder).filePath("soundmodul.ini"),
-                          QStringLiteral("--lang"), QStringLiteral("en")} +
-                  args);
+    cli.start(cli_program, QStringList{QStringLiteral("--settings"), settings,
+                                       QStringLiteral("--lang"), QStringLiteral("en")} +
+                               args);
     QString err;
     bool sent = false;
     while (cli.state() != QProcess::NotRunning && cli.waitForReadyRead(20000)) {
@@ -72,7 +76,7 @@ CliRun run_interrupted(const QString& folder, const QStringList& args, const QSt
             sent = true;
         }
     }
-    if (!cli.waitForFinished(20000))
+    if (cli.state() != QProcess::NotRunning && !cli.waitForFinished(20000))
         return {};
     err += QString::fromUtf8(cli.readAllStandardError());
     return {cli.exitStatus() == QProcess::NormalExit ? cli.exitCode() : -1,
