@@ -10,6 +10,10 @@ enum class MsgIcon { None, Information, Exclamation, Critical, Question };
 enum class MsgButtons { Ok, OkCancel, YesNo, YesNoCancel };
 enum class MsgAnswer { Ok, Cancel, Yes, No };
 
+// Whether the transfer under way can be stopped: not at all (no transfer, or one too short to
+// stop), now, or no longer (a firmware update past its point of no return).
+enum class CancelOffer { none, available, too_late };
+
 struct FileDialogRequest {
     QString title;
     QString initial_folder;
@@ -39,6 +43,9 @@ public:
 
     // The hourglass pointer during transfers.
     virtual void set_wait_cursor(bool on) = 0;
+
+    // The Cancel button beside the progress; the CLI stops on Ctrl-C instead.
+    virtual void offer_cancel(CancelOffer) {}
 
     // Lets the window paint and handle events in the middle of long work.
     virtual void process_events() {}

@@ -10,6 +10,7 @@
 #include "link/readback.h"
 #include "link/upload_image.h"
 #include "sound/flash_image.h"
+#include "text/texts_transfer.h"
 
 namespace {
 constexpr quint32 config_address = quint32(config_block_address);
@@ -60,7 +61,7 @@ void cv_uebertragen(ModuleLink& link, UploadImage& image, bool after_sound) {
     Frontend& frontend = link.frontend();
     frontend.set_wait_cursor(true);
     image.build(link.firmware_version);
-    link.busy().enter_busy();
+    link.lock();
     link.wait_seconds(pauses::after_lock);
 
     frontend.set_status(link_messages::erasing_configuration(link.texte()));
@@ -80,20 +81,24 @@ void cv_uebertragen(ModuleLink& link, UploadImage& image, bool after_sound) {
     if (link.verify_after_upload && !verify_upload(link, image, after_sound))
         return;
 
-    link.busy().leave_busy();
+    link.unlock();
     frontend.set_status(link_messages::done(link.texte()));
     frontend.set_wait_cursor(false);
 }
 
 bool cmd_konfiguration_uebertragen_Click(ModuleLink& link, UploadImage& image) {
-    const TransferMark transfer(link.busy());
+    const Transfer transfer = link.begin_transfer();
     if (!upload_can_start(link, image))
         return false;
+    // The block itself is written in a moment; what can be stopped is the read-back after it.
+    link.offer_cancel(CancelOffer::available);
     if (link.firmware_version >= firmware_versions::transfer_on_open_port)
         run_between_begin_and_end(link, [&] { cv_uebertragen(link, image); });
     else
         cv_uebertragen_reopening(link, image);
-    return !link.transfer_failed;
+    if (link.transfer_cancelled())
+        link.frontend().set_status(link.texte()(texts_transfer::upload_cancelled_unverified));
+    return !link.transfer_stopped();
 }
 
 void cv_uebertragen_reopening(ModuleLink& link, UploadImage& image, bool after_sound) {

@@ -8,6 +8,7 @@
 #include "link/module_link.h"
 #include "link/pauses.h"
 #include "sound/flash_image.h"
+#include "text/texts_transfer.h"
 
 #include <QFileInfo>
 #include <QtMath>
@@ -39,9 +40,22 @@ FirmwareUpdateResult cancel(ModuleLink& link, const QString& text, FirmwareUpdat
     link.frontend().hide_progress();
     link.frontend().set_status(text);
     link.frontend().set_wait_cursor(false);
-    link.busy().leave_busy();
+    link.unlock();
     link.Comm1.close();
     return why;
+}
+
+// The user stopped the update before its point of no return: the transfer is ended as it was
+// begun (on a port opened for the command), and the module keeps its firmware.
+FirmwareUpdateResult stopped(ModuleLink& link) {
+    link.Comm1.close();
+    if (!link.send_command_reopening(frames::transfer_end))
+        return FirmwareUpdateResult::Failed;
+    const TextTable& texte = link.texte();
+    return cancel(link,
+                  firmware_messages::cancelled(texte) + QStringLiteral("\r\n") +
+                      texte(texts_transfer::firmware_cancelled),
+                  FirmwareUpdateResult::Cancelled);
 }
 
 // The file given, or the one the user picks (remembering its folder); empty = none chosen.
@@ -81,30 +95,31 @@ QByteArray decode_file(ModuleLink& link, const QString& path, const FirmwareKey&
 bool erase_staging_area(ModuleLink& link) {
     for (int s = 0; s < staging_sectors; ++s) {
         show_phase(link, s, staging_sectors);
-        if (!module_commands::erase_sector(link, staging_address + s * staging_sector_bytes))
+        if (link.stop_here() ||
+            !module_commands::erase_sector(link, staging_address + s * staging_sector_bytes))
             return false;
     }
     return true;
 }
 
 // Calls `step(address, count)` for each piece of at most `piece` bytes of the staging area.
-template <typename Step> bool for_each_piece(int piece, Step step) {
+template <typename Step> bool for_each_piece(ModuleLink& link, int piece, Step step) {
     for (quint32 a = staging_address; a < staging_end; a += quint32(piece)) {
-        if (!step(a, int(qMin<quint32>(quint32(piece), staging_end - a))))
+        if (link.stop_here() || !step(a, int(qMin<quint32>(quint32(piece), staging_end - a))))
             return false;
     }
     return true;
 }
 
 bool write_staging_area(ModuleLink& link, QByteArrayView flash) {
-    return for_each_piece(frames::max_write_bytes, [&](quint32 a, int n) {
+    return for_each_piece(link, frames::max_write_bytes, [&](quint32 a, int n) {
         show_phase(link, a - staging_address, staging_end - staging_address);
         return module_commands::write_bytes(link, a, flash.sliced(a, n));
     });
 }
 
 bool verify_staging_area(ModuleLink& link, QByteArrayView flash) {
-    return for_each_piece(frames::max_read_bytes, [&](quint32 a, int n) {
+    return for_each_piece(link, frames::max_read_bytes, [&](quint32 a, int n) {
         show_phase(link, a - staging_address, staging_end - staging_address);
         const auto read = module_commands::read_bytes(link, a, n);
         if (!read)
@@ -122,7 +137,7 @@ bool verify_staging_area(ModuleLink& link, QByteArrayView flash) {
 FirmwareUpdateResult firmware_update(ModuleLink& link, const FirmwareUpdateTarget& target,
                                      const QString& path) {
     using R = FirmwareUpdateResult;
-    const TransferMark transfer(link.busy());
+    const Transfer transfer = link.begin_transfer();
     // A search run from here must not start a second update through its offer: the update
     // asked for goes on with its own file.
     auto offer = std::exchange(link.firmware_update, {});
@@ -138,7 +153,7 @@ FirmwareUpdateResult firmware_update(ModuleLink& link, const FirmwareUpdateTarge
     if (!link.send_command_reopening(frames::transfer_begin))
         return R::Failed;
 
-    link.busy().enter_busy();
+    link.lock();
     link.wait_seconds(pauses::after_lock);
     if (!open_port_for_transfer(link))
         return R::Failed;
@@ -170,25 +185,31 @@ FirmwareUpdateResult firmware_update(ModuleLink& link, const FirmwareUpdateTarge
                          MsgButtons::YesNo) != MsgAnswer::Yes)
         return cancel(link, firmware_messages::cancelled(texte), R::Cancelled);
 
+    // Until the install command the module runs its old firmware: the update can be stopped.
+    link.offer_cancel(CancelOffer::available);
+    auto failed_or_stopped = [&] { return link.transfer_cancelled() ? stopped(link) : R::Failed; };
     frontend.set_status(firmware_messages::erasing(texte));
     if (!erase_staging_area(link))
-        return R::Failed;
+        return failed_or_stopped();
     frontend.set_status(firmware_messages::writing(texte));
     if (!write_staging_area(link, flash))
-        return R::Failed;
+        return failed_or_stopped();
     link.wait_seconds(pauses::firmware_before_verify);
     frontend.set_status(firmware_messages::verifying(texte));
     if (!verify_staging_area(link, flash))
-        return R::Failed;
+        return failed_or_stopped();
 
     link.wait_seconds(pauses::firmware_before_install);
+    if (link.stop_here())
+        return stopped(link);
+    link.offer_cancel(CancelOffer::too_late);
     frontend.set_status(firmware_messages::installing(texte));
     frontend.process_events();
     module_commands::install_firmware(link);
     link.wait_seconds(pauses::firmware_after_install);
     link.Comm1.close();
     frontend.hide_progress();
-    link.busy().leave_busy();
+    link.unlock();
     link.wait_seconds(pauses::firmware_before_done);
     frontend.set_status(firmware_messages::done(texte));
     frontend.set_wait_cursor(false);

@@ -12,7 +12,7 @@ struct FlashImage;
 enum class FirmwareUpdateResult {
     NoModule,     // the search found no module; nothing was shown
     Failed,       // a transfer error, reported through report_transfer_error
-    Cancelled,    // no file chosen or the question answered No: text #258
+    Cancelled,    // no file chosen, the question answered No, or stopped before install: #258
     FileRejected, // too short, or the check bytes differ: text #252
     Installed,
 };

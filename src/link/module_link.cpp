@@ -171,12 +171,63 @@ void ModuleLink::report_transfer_error(const QString& message) {
 void ModuleLink::report_transfer_error(const QString& message, const QString& status) {
     frontend_.message(link_messages::error_title(texte_), message, MsgIcon::Critical,
                       MsgButtons::Ok);
-    frontend_.set_wait_cursor(false);
     transfer_failed = true;
     pruefmodus = false;
-    busy_.leave_busy();
-    frontend_.hide_progress();
     frontend_.set_status(status);
     module_port = 0;
+    // Outside a transfer nobody else ends the exchange.
+    if (!in_transfer())
+        Comm1.close();
+}
+
+Transfer::Transfer(ModuleLink& link) : link_(link), mark_(link.busy()) {
+    if (link_.transfer_depth_++ == 0)
+        link_.transfer_cancelled_ = false;
+}
+
+Transfer::~Transfer() {
+    if (--link_.transfer_depth_ == 0)
+        link_.end_transfer();
+}
+
+Transfer ModuleLink::begin_transfer() {
+    return Transfer(*this);
+}
+
+void ModuleLink::lock() {
+    if (locked_)
+        return;
+    locked_ = true;
+    busy_.enter_busy();
+}
+
+void ModuleLink::unlock() {
+    if (!locked_)
+        return;
+    locked_ = false;
+    busy_.leave_busy();
+}
+
+void ModuleLink::offer_cancel(CancelOffer offer) {
+    if (offer == cancel_offer_)
+        return;
+    cancel_offer_ = offer;
+    frontend_.offer_cancel(offer);
+}
+
+bool ModuleLink::stop_here() {
+    if (!cancel_requested_ || cancel_offer_ != CancelOffer::available)
+        return false;
+    transfer_cancelled_ = true;
+    return true;
+}
+
+void ModuleLink::end_transfer() {
+    // The order of the old error report: pointer, lock, progress, port.
+    frontend_.set_wait_cursor(false);
+    unlock();
+    frontend_.hide_progress();
+    offer_cancel(CancelOffer::none);
     Comm1.close();
+    cancel_requested_ = false;
 }

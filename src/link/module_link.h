@@ -11,7 +11,27 @@
 
 #include <functional>
 
+class ModuleLink;
 class TextTable;
+
+// One transfer from ModuleLink::begin_transfer() to its end, in the spirit of QMutexLocker:
+// whichever way it ends (done, failed, cancelled), its end closes the port, hides the
+// progress, withdraws the Cancel button, turns the hourglass off and unlocks the window.
+// Transfers nest (a search and the upload it was run for, a CLI command and its transfer);
+// only the outermost end cleans up, so the port found by a search stays open until then.
+class Transfer {
+public:
+    ~Transfer();
+    Transfer(const Transfer&) = delete;
+    Transfer& operator=(const Transfer&) = delete;
+
+private:
+    friend class ModuleLink;
+    explicit Transfer(ModuleLink& link);
+
+    ModuleLink& link_;
+    TransferMark mark_;
+};
 
 // The link to the module: the port object `Comm1`, the link state, and the primitives every
 // exchange is built from. One instance, owned by whoever owns the project (the main window,
@@ -92,14 +112,48 @@ public:
     // The same for older firmware: opens the port for the command and closes it after.
     [[nodiscard]] bool send_command_reopening(quint8 code);
 
-    // Ends a failed transfer: message, window unlocked, progress hidden, port forgotten and
-    // closed.
+    // Reports a failed transfer: message, reconnect notice, `transfer_failed` set, port
+    // forgotten. The transfer's end does the cleaning up.
     void report_transfer_error(const QString& message);
     // The same with another status text than the request to repeat the transfer.
     void report_transfer_error(const QString& message, const QString& status);
 
+    // Starts a transfer (see Transfer); keep the result for as long as the transfer runs.
+    [[nodiscard]] Transfer begin_transfer();
+    bool in_transfer() const { return transfer_depth_ > 0; }
+    // Locks the window for the transfer (BusyState); unlock() gives it back early where the
+    // procedure says so, else the transfer's end does.
+    void lock();
+    void unlock();
+
+    // Shows (or withdraws) the Cancel button for the rest of the transfer.
+    void offer_cancel(CancelOffer offer);
+    // The Cancel button, or Ctrl-C in the CLI: the transfer stops at its next block boundary.
+    void request_cancel() { cancel_requested_ = true; }
+    bool cancel_requested() const { return cancel_requested_; }
+    CancelOffer cancel_offer() const { return cancel_offer_; }
+    // Asked at each block boundary: true when the transfer is to stop here, which marks it
+    // cancelled. Past a point of no return (CancelOffer::too_late) the request waits unheard.
+    [[nodiscard]] bool stop_here();
+    // Whether the last transfer was stopped by the user; cleared when the next one begins.
+    bool transfer_cancelled() const { return transfer_cancelled_; }
+    bool transfer_stopped() const { return transfer_failed || transfer_cancelled_; }
+
+    // Where an interrupted sound upload is recorded (see upload_resume.h); empty = nowhere.
+    void set_resume_record_path(const QString& path) { resume_record_path_ = path; }
+    QString resume_record_path() const { return resume_record_path_; }
+
 private:
+    friend class Transfer;
+    void end_transfer();
+
     Frontend& frontend_;
     BusyState& busy_;
     const TextTable& texte_;
+    int transfer_depth_ = 0;
+    bool locked_ = false;
+    bool cancel_requested_ = false;
+    bool transfer_cancelled_ = false;
+    CancelOffer cancel_offer_ = CancelOffer::none;
+    QString resume_record_path_;
 };

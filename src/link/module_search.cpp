@@ -92,7 +92,10 @@ QByteArray mnu_schnittstelle_suchen_Click(ModuleLink& link) {
     link.module_port = quint8(found);
     link.frontend().set_status(link_messages::module_found(
         link.texte(), link.norvatec, version_text, found, link.port_device(found)));
-    link.Comm1.close();
+    // A search run for a transfer hands the port over open, so no other program can take it
+    // in between; the transfer's end closes it.
+    if (!link.in_transfer())
+        link.Comm1.close();
     link.wait_seconds(pauses::search_after_found);
     link.busy().leave_busy();
 

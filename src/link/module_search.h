@@ -8,6 +8,7 @@ class ModuleLink;
 // from the highest number down, for the module's identification. Afterwards `module_port` is
 // the port found or 0, and `firmware_version` the version read (0 when it is not a number),
 // or 130 after the firmware update that the search offers for older firmware was accepted.
+// Run inside a transfer (ModuleLink::begin_transfer), it leaves the port found open for it.
 // Returns the last identification reply received (the module's, when it was found; empty
 // when no port opened), for callers that must tell why a given port did not answer.
 QByteArray mnu_schnittstelle_suchen_Click(ModuleLink& link);

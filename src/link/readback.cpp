@@ -13,8 +13,8 @@
 #include "sound/flash_image.h"
 #include "sound/memory_gauge.h"
 #include "text/texts_readback.h"
+#include "text/texts_transfer.h"
 
-#include <QDateTime>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
@@ -35,10 +35,6 @@ constexpr int most_spoilt_runs = 4;
 constexpr double quiet_after_run = 0.03;
 constexpr double drain_quiet = 0.1;
 constexpr double longest_drain = 10.0;
-
-QString time_left_text(qint64 seconds) {
-    return QStringLiteral("%1:%2").arg(seconds / 60).arg(seconds % 60, 2, 10, QLatin1Char('0'));
-}
 
 qint64 first_difference(QByteArrayView a, QByteArrayView b) {
     const qint64 n = qMin(a.size(), b.size());
@@ -92,10 +88,11 @@ bool compare_with_module(ModuleLink& link, FlashReader& reader, quint32 address,
 void finish_reading(ModuleLink& link) {
     link.Comm1.close();
     link.frontend().hide_progress();
-    link.busy().leave_busy();
+    link.unlock();
     link.frontend().set_wait_cursor(false);
 }
 
+// Within the caller's transfer, which cleans up however the read ends.
 bool begin_reading(ModuleLink& link) {
     link.transfer_failed = false;
     link.frontend().set_wait_cursor(true);
@@ -104,7 +101,8 @@ bool begin_reading(ModuleLink& link) {
                                    repeat_reading_status(link.texte()));
         return false;
     }
-    link.busy().enter_busy();
+    link.lock();
+    link.offer_cancel(CancelOffer::available);
     return true;
 }
 
@@ -119,15 +117,8 @@ FlashReader::FlashReader(ModuleLink& link, qint64 total, ReadStep step)
     : link_(link), total_(qMax<qint64>(total, 1)), step_(std::move(step)) {}
 
 bool FlashReader::show_progress() {
-    const qint64 now = QDateTime::currentMSecsSinceEpoch();
-    if (started_ms_ < 0)
-        started_ms_ = now;
-    QString caption = link_messages::percent(done_, total_);
-    if (done_ > 0) {
-        const qint64 left_ms = (now - started_ms_) * (total_ - done_) / done_;
-        caption = link_.texte()(texts_readback::progress_time_left)
-                      .arg(caption, time_left_text((left_ms + 999) / 1000));
-    }
+    // The front end adds the time left.
+    const QString caption = link_messages::percent(done_, total_);
     // The bar counts in hundredths of a percent.
     const int value = int(done_ * 10000 / total_);
     link_.frontend().show_progress(caption, value, 10000);
@@ -251,7 +242,7 @@ FlashReader::Result FlashReader::run(Mode mode, quint32 address, qint64 count,
     int spoilt_in_a_row = 0;
     while (first < pieces.size()) {
         // The window repaints while rs232_in waits; the progress is redrawn every run.
-        if (show_progress()) {
+        if (show_progress() || link_.stop_here()) {
             cancelled_ = true;
             return result;
         }
@@ -331,13 +322,17 @@ bool verify_upload(ModuleLink& link, const UploadImage& image, bool with_sound) 
 }
 
 std::optional<DecodedConfig> read_module_config(ModuleLink& link) {
+    const Transfer transfer = link.begin_transfer();
     if (!begin_reading(link))
         return std::nullopt;
     link.frontend().set_status(link.texte()(texts_readback::reading_configuration));
     FlashReader reader(link, ConfigBlock::uploaded_size);
     const auto block = reader.read(quint32(config_block_address), ConfigBlock::uploaded_size);
-    if (!block)
+    if (!block) {
+        if (reader.cancelled())
+            link.frontend().set_status(link.texte()(texts_transfer::read_cancelled));
         return std::nullopt;
+    }
     finish_reading(link);
     link.frontend().set_status(link_messages::done(link.texte()));
     return decode_config_block(*block, link.firmware_version);
@@ -375,6 +370,7 @@ QByteArray module_wav(QByteArrayView samples, int rate, char following_byte) {
 
 BackupResult backup_module(ModuleLink& link, const QString& project_path, const ReadStep& step) {
     BackupResult result;
+    const Transfer transfer = link.begin_transfer();
     if (!begin_reading(link))
         return result;
     const TextTable& texte = link.texte();

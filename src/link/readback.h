@@ -17,8 +17,8 @@
 class ModuleLink;
 class UploadImage;
 
-// Told the progress (caption with the time left, value, maximum) every few frames; true
-// cancels the read.
+// Told the progress (caption, value, maximum) every few frames; true cancels the read, as
+// ModuleLink::request_cancel does.
 using ReadStep = std::function<bool(const QString& caption, int value, int maximum)>;
 
 // What a reader did on the line, for the probe and the benchmark.
@@ -28,8 +28,8 @@ struct ReadStats {
     int extra_reads = 0;   // reads beyond the first ones of a piece, after a difference
 };
 
-// Reads flash in 63-byte pieces on the open port and shows progress with the time left over
-// everything it is told to read. Frame 0x07's reply carries no checksum and no address, so the
+// Reads flash in 63-byte pieces on the open port and shows progress over everything it is told
+// to read. Frame 0x07's reply carries no checksum and no address, so the
 // reader never trusts one reply: requests travel in runs, and a run counts only when every
 // reply came in time, began with the echo, and the line was quiet after the last one. Anything
 // else (a doubled reply, noise, a late reply) throws the run away: the line is drained until
@@ -89,7 +89,6 @@ private:
     ReadStep step_;
     bool cancelled_ = false;
     bool repeat_reading_ = true;
-    qint64 started_ms_ = -1;
     ReadStats stats_;
 };
 

@@ -8,6 +8,7 @@
 #include "link/module_link.h"
 #include "link/pauses.h"
 #include "link/upload_image.h"
+#include "text/texts_transfer.h"
 #include "text/texts_window.h"
 
 #include <QLocale>
@@ -16,12 +17,20 @@ namespace {
 
 constexpr qint64 sound_sector_size = 65536;
 
-// The 64 KB sectors the sound data covers; the sector that starts at the end is erased too.
-bool erase_sound_sectors(ModuleLink& link, qint64 sound_data_end) {
-    for (qint64 a = 0; a <= sound_data_end; a += sound_sector_size) {
+QString data_size(qint64 bytes) {
+    return QLocale().formattedDataSize(bytes, 1, QLocale::DataSizeSIFormat);
+}
+
+// The 64 KB sectors the sound data covers from `from`; the sector that starts at the end is
+// erased too.
+bool erase_sound_sectors(ModuleLink& link, SoundUploadRun& run, qint64 sound_data_end) {
+    for (qint64 a = run.start; a <= sound_data_end; a += sound_sector_size) {
+        if (link.stop_here())
+            return false;
         link.frontend().set_status(
             link_messages::erasing_sector(link.texte(), int(a / sound_sector_size)));
         link.frontend().process_events();
+        run.module_touched = true;
         if (!module_commands::erase_sector(link, quint32(a)))
             return false;
     }
@@ -29,106 +38,187 @@ bool erase_sound_sectors(ModuleLink& link, qint64 sound_data_end) {
 }
 
 void show_progress(ModuleLink& link, qint64 value, qint64 maximum) {
-    const QLocale locale;
-    const QString sent = link.texte()(txt_gesendet)
-                             .arg(locale.formattedDataSize(value, 1, QLocale::DataSizeSIFormat),
-                                  locale.formattedDataSize(maximum, 1, QLocale::DataSizeSIFormat));
+    const QString sent = link.texte()(txt_gesendet).arg(data_size(value), data_size(maximum));
     link.frontend().show_progress(link_messages::percent(value, maximum) + QStringLiteral(" – ") +
                                       sent,
                                   int(value), int(maximum));
 }
 
-// Sends the sound data in pieces of `piece` bytes through `send`; false after a failure.
+// Sends the sound data from `run.start` in pieces of `piece` bytes through `send`, counting
+// what the module confirmed; false after a failure or a cancel.
 template <typename Send>
-bool send_sound_data(ModuleLink& link, QByteArrayView data, qsizetype piece, Send send) {
-    show_progress(link, 0, data.size());
+bool send_sound_data(ModuleLink& link, QByteArrayView data, qsizetype piece, SoundUploadRun& run,
+                     Send send) {
+    show_progress(link, run.start, data.size());
     link.frontend().set_status(link_messages::sending_sounds(link.texte()));
-    for (qsizetype off = 0; off < data.size(); off += piece) {
+    for (qsizetype off = run.start; off < data.size(); off += piece) {
         show_progress(link, off, data.size());
         link.frontend().process_events();
+        if (link.stop_here())
+            return false;
         const qsizetype n = qMin(piece, data.size() - off);
         if (!send(quint32(off), data.sliced(off, n)))
             return false;
+        run.confirmed = off + n;
     }
+    run.sounds_done = true;
     return true;
 }
 
-void finish_sound_data(ModuleLink& link, const QString& status) {
-    link.frontend().hide_progress();
-    link.busy().leave_busy();
+// Whether the module still holds the last block the interrupted upload had confirmed.
+bool module_holds(ModuleLink& link, QByteArrayView data, qint64 confirmed, bool& holds) {
+    const qint64 from = qMax<qint64>(0, confirmed - frames::max_block_bytes);
+    QByteArray read;
+    for (qint64 a = from; a < confirmed; a += frames::max_read_bytes) {
+        const int n = int(qMin<qint64>(frames::max_read_bytes, confirmed - a));
+        const auto bytes = module_commands::read_bytes(link, quint32(a), n);
+        if (!bytes)
+            return false;
+        read += *bytes;
+    }
+    holds = QByteArrayView(read) == data.sliced(from, confirmed - from);
+    return true;
+}
+
+// Sets where this run starts: after a check of the record's last block, the start of the sector
+// where it stopped; from zero when the module holds something else. False after a failure.
+bool choose_start(ModuleLink& link, QByteArrayView data, SoundUploadRun& run) {
+    run.start = 0;
+    run.confirmed = 0;
+    const QString path = link.resume_record_path();
+    if (run.resume && run.resume->image_hash == sound_data_hash(data) &&
+        run.resume->confirmed <= data.size()) {
+        bool holds = false;
+        if (!module_holds(link, data, run.resume->confirmed, holds))
+            return false;
+        if (holds) {
+            run.start = resume_start(run.resume->confirmed);
+            run.confirmed = run.start;
+            link.frontend().set_status(
+                link.texte()(texts_transfer::resume_from).arg(data_size(run.start)));
+        } else {
+            link.frontend().set_status(link.texte()(texts_transfer::resume_module_changed));
+        }
+    }
+    // From here the module's sectors change: an old record no longer tells the truth.
+    remove_resume_record(path);
+    return true;
+}
+
+// What the module holds after a cancel, for the status line.
+QString cancelled_status(const TextTable& texte, const SoundUploadRun& run) {
+    if (!run.module_touched)
+        return texte(texts_transfer::upload_cancelled_unchanged);
+    if (!run.sounds_done)
+        return texte(texts_transfer::upload_cancelled_partly);
+    if (!run.config_started)
+        return texte(texts_transfer::upload_cancelled_no_config);
+    return texte(texts_transfer::upload_cancelled_unverified);
+}
+
+// After a stop: the record for the next upload, and the report of a cancel.
+void note_stop(ModuleLink& link, const UploadImage& image, const SoundUploadRun& run) {
+    const QByteArrayView data = image.sound_data();
+    const bool resumable = run.confirmed > 0 && !run.config_started;
+    if (resumable)
+        (void)write_resume_record(link.resume_record_path(),
+                                  {sound_data_hash(data), data.size(), run.confirmed});
+    if (!link.transfer_cancelled())
+        return;
+    QString status = cancelled_status(link.texte(), run);
+    if (resumable && !link.resume_record_path().isEmpty())
+        status += QStringLiteral("\r\n") + link.texte()(texts_transfer::resume_possible);
     link.frontend().set_status(status);
-    link.frontend().set_wait_cursor(false);
 }
 
 } // namespace
 
-void upload_sound_blocks(ModuleLink& link, UploadImage& image) {
+void upload_sound_blocks(ModuleLink& link, UploadImage& image, SoundUploadRun& run) {
     link.frontend().set_wait_cursor(true);
     image.build(link.firmware_version);
-    link.busy().enter_busy();
+    link.lock();
     link.wait_seconds(pauses::after_lock);
 
     const QByteArrayView data = image.sound_data();
-    if (!erase_sound_sectors(link, data.size()))
+    if (!choose_start(link, data, run) || !erase_sound_sectors(link, run, data.size()))
         return;
     const bool sent =
-        send_sound_data(link, data, frames::max_block_bytes, [&](quint32 a, QByteArrayView d) {
+        send_sound_data(link, data, frames::max_block_bytes, run, [&](quint32 a, QByteArrayView d) {
             return module_commands::write_block(link, a, d);
         });
     if (!sent)
         return;
-    finish_sound_data(link, link_messages::sounds_sent(link.texte()));
+    link.frontend().hide_progress();
+    link.unlock();
+    link.frontend().set_status(link_messages::sounds_sent(link.texte()));
+    link.frontend().set_wait_cursor(false);
 }
 
-void upload_sound_frames(ModuleLink& link, UploadImage& image) {
+void upload_sound_frames(ModuleLink& link, UploadImage& image, SoundUploadRun& run) {
     link.frontend().set_wait_cursor(true);
     image.build(link.firmware_version);
     if (!link.send_command_reopening(frames::transfer_begin))
         return;
-    link.busy().enter_busy();
+    link.lock();
     link.wait_seconds(pauses::after_lock);
     if (!open_port_for_transfer(link))
         return;
 
     const QByteArrayView data = image.sound_data();
-    if (!erase_sound_sectors(link, data.size()))
-        return;
     const bool sent =
-        send_sound_data(link, data, frames::max_write_bytes, [&](quint32 a, QByteArrayView d) {
+        choose_start(link, data, run) && erase_sound_sectors(link, run, data.size()) &&
+        send_sound_data(link, data, frames::max_write_bytes, run, [&](quint32 a, QByteArrayView d) {
             return module_commands::write_bytes(link, a, d);
         });
-    if (!sent)
+    // A cancel still ends the transfer as the module expects.
+    if (link.transfer_failed)
         return;
     link.Comm1.close();
     // A failed end has been reported; "done" must not cover the report's status text.
-    if (!link.send_command_reopening(frames::transfer_end))
+    if (!link.send_command_reopening(frames::transfer_end) || !sent)
         return;
-    finish_sound_data(link, link_messages::done(link.texte()));
+    link.frontend().hide_progress();
+    link.unlock();
+    link.frontend().set_status(link_messages::done(link.texte()));
+    link.frontend().set_wait_cursor(false);
 }
 
-bool cmd_daten_uebertragen_Click(ModuleLink& link, UploadImage& image, bool& sounddaten_changed) {
-    const TransferMark transfer(link.busy());
+bool cmd_daten_uebertragen_Click(ModuleLink& link, UploadImage& image, bool& sounddaten_changed,
+                                 const std::optional<ResumeRecord>& resume) {
+    const Transfer transfer = link.begin_transfer();
     if (!upload_can_start(link, image))
         return false;
+    link.offer_cancel(CancelOffer::available);
+    SoundUploadRun run;
+    run.resume = resume;
 
     if (link.firmware_version >= firmware_versions::transfer_on_open_port) {
         run_between_begin_and_end(link, [&] {
-            upload_sound_blocks(link, image);
-            if (link.transfer_failed)
+            upload_sound_blocks(link, image, run);
+            if (link.transfer_stopped())
                 return;
             link.wait_seconds(pauses::before_configuration);
+            if (link.stop_here())
+                return;
+            run.config_started = true;
             cv_uebertragen(link, image, true);
         });
     } else {
-        upload_sound_frames(link, image);
-        if (link.transfer_failed)
-            return false;
-        link.wait_seconds(pauses::before_configuration);
-        cv_uebertragen_reopening(link, image, true);
+        upload_sound_frames(link, image, run);
+        if (!link.transfer_stopped()) {
+            link.wait_seconds(pauses::before_configuration);
+            if (!link.stop_here()) {
+                run.config_started = true;
+                cv_uebertragen_reopening(link, image, true);
+            }
+        }
     }
     // A failed end command leaves the flag set, as every other failure does.
-    if (link.transfer_failed)
+    if (link.transfer_stopped()) {
+        note_stop(link, image, run);
         return false;
+    }
+    remove_resume_record(link.resume_record_path());
     sounddaten_changed = false;
     return true;
 }

@@ -59,8 +59,6 @@ inline constexpr Trilingual reading_configuration{"Lese Konfiguration…", "Read
                                                   "Lecture de la configuration…"};
 inline constexpr Trilingual reading_sounds{"Lese Sounddaten…", "Reading sound data…",
                                            "Lecture des données sonores…"};
-// %1: percentage, %2: time left as m:ss.
-inline constexpr Trilingual progress_time_left{"%1 – noch %2", "%1 – %2 left", "%1 – reste %2"};
 inline constexpr Trilingual config_read_title{"Konfiguration gelesen", "Configuration read",
                                               "Configuration lue"};
 inline constexpr Trilingual config_read_nothing{
@@ -73,7 +71,6 @@ inline constexpr Trilingual config_read_changed{
 
 inline constexpr Trilingual backup_title{"Soundmodul sichern", "Back up sound module",
                                          "Sauvegarder le module sonore"};
-inline constexpr Trilingual backup_cancel{"Abbrechen", "Cancel", "Annuler"};
 inline constexpr Trilingual backup_cancelled{"Sicherung abgebrochen, nichts geschrieben.",
                                              "Backup cancelled, nothing written.",
                                              "Sauvegarde annulée, rien n'a été écrit."};

@@ -144,6 +144,47 @@ private Q_SLOTS:
         QCOMPARE(rig.pfad_firmware, QStringLiteral("/start"));
     }
 
+    // Cancel during each phase before the install command stops the update: end command, port
+    // closed, the old firmware kept. Once the install command is next the button says it is too
+    // late, and a cancel then changes nothing.
+    void cancel_data() {
+        QTest::addColumn<int>("phase"); // the status text at which Cancel is pressed
+        QTest::addColumn<bool>("installed");
+        QTest::newRow("erasing") << 259 << false;
+        QTest::newRow("writing") << 260 << false;
+        QTest::newRow("verifying") << 261 << false;
+        QTest::newRow("installing") << 262 << true;
+    }
+    void cancel() {
+        QFETCH(int, phase);
+        QFETCH(bool, installed);
+        Rig rig;
+        QVERIFY(rig.start());
+        rig.frontend.answers = {MsgAnswer::Yes};
+        rig.frontend.on_status = [&](const QString& text) {
+            if (text == rig.texte[phase])
+                rig.link.request_cancel();
+        };
+        const FirmwareUpdateResult result = rig.run(fixture);
+
+        QCOMPARE(rig.sim.installs(), installed ? 1 : 0);
+        QCOMPARE(rig.link.transfer_cancelled(), !installed);
+        QVERIFY(!rig.link.transfer_failed);
+        QVERIFY(!rig.busy.is_busy());
+        QVERIFY(!rig.port.is_open());
+        QVERIFY(!rig.frontend.wait_cursor);
+        QCOMPARE(rig.frontend.cancel_offers.last(), CancelOffer::none);
+        if (installed) {
+            QCOMPARE(result, FirmwareUpdateResult::Installed);
+            QVERIFY(rig.frontend.cancel_offers.contains(CancelOffer::too_late));
+        } else {
+            QCOMPARE(result, FirmwareUpdateResult::Cancelled);
+            QCOMPARE(rig.sim.frame_lines().last(), QStringLiteral("AA 08 01"));
+            QVERIFY(rig.frontend.statuses.last().startsWith(rig.texte[258]));
+            QVERIFY(!rig.frontend.cancel_offers.contains(CancelOffer::too_late));
+        }
+    }
+
     // Also: the other edition shows only the version text of the identification.
     void dialog_choice_remembers_its_folder() {
         Rig rig;

@@ -212,17 +212,24 @@ private Q_SLOTS:
         FakeLink rig;
         rig.module.faults.append({QStringLiteral("AA 03"), 1, reply});
         rig.link.pruefmodus = true;
-        rig.busy.enter_busy();
-        rig.frontend.show_progress(QStringLiteral("1,0%"), 10, 1000);
-        QVERIFY(rig.link.open_module_port());
-        QCOMPARE(rig.link.exchange(frames::erase(0), 1, 1.0), ok);
-        if (ok) {
-            QCOMPARE(rig.error_reports(), 0);
-            QVERIFY(rig.port.is_open());
-            return;
+        {
+            const Transfer transfer = rig.link.begin_transfer();
+            rig.link.lock();
+            rig.frontend.set_wait_cursor(true);
+            rig.frontend.show_progress(QStringLiteral("1,0%"), 10, 1000);
+            QVERIFY(rig.link.open_module_port());
+            QCOMPARE(rig.link.exchange(frames::erase(0), 1, 1.0), ok);
+            if (ok) {
+                QCOMPARE(rig.error_reports(), 0);
+                QVERIFY(rig.port.is_open());
+                return;
+            }
+            // The report only reports; the transfer holds the rest until its end.
+            QVERIFY(rig.busy.is_busy());
+            QVERIFY(rig.frontend.progress_visible);
         }
-        // The error report: one message, window unlocked, progress hidden, port forgotten
-        // and closed, the reconnect request in the status line.
+        // The error report: one message, port forgotten, the reconnect request in the status
+        // line; the transfer's end: window unlocked, progress hidden, port closed.
         QCOMPARE(rig.error_reports(), 1);
         const FakeFrontend::Message& m = rig.frontend.messages.first();
         QCOMPARE(m.text, rig.texte[265] + "\r\n\r\n" + rig.texte[reason]);

@@ -1,9 +1,13 @@
 #include "link/config_upload.h"
 #include "link/sound_upload.h"
 #include "link/upload_image.h"
+#include "link/upload_resume.h"
 #include "support/fake_serial_port.h"
+#include "text/texts_transfer.h"
 
+#include <QFileInfo>
 #include <QLocale>
+#include <QTemporaryDir>
 #include <QTest>
 
 namespace {
@@ -284,6 +288,59 @@ private Q_SLOTS:
                 failed_at = i;
         }
         QCOMPARE(failed_at, wire.size() - 1);
+    }
+
+    // Cancel stops the sound data at the next block, ends the transfer as the module expects,
+    // cleans up, says what the module holds, and records how far it got; the next complete
+    // upload removes the record.
+    void cancel_between_blocks_data() {
+        QTest::addColumn<int>("firmware");
+        QTest::addColumn<QString>("piece"); // what is counted on the wire
+        QTest::addColumn<int>("piece_bytes");
+        QTest::addRow("blocks") << 130 << "data" << 1000;
+        QTest::addRow("old: write frames") << 109 << "AA 05 00" << 58;
+    }
+    void cancel_between_blocks() {
+        QFETCH(int, firmware);
+        QFETCH(QString, piece);
+        QFETCH(int, piece_bytes);
+        FakeLink rig(firmware);
+        QTemporaryDir dir;
+        const QString record = dir.filePath(QStringLiteral("upload-resume.ini"));
+        rig.link.set_resume_record_path(record);
+        FakeImage image(rig.port, 5500);
+        int pieces = 0;
+        rig.port.responders[FakeLink::device] = [&](const QByteArray& written) {
+            if (FakeSerialPort::describe(written).startsWith(piece) && ++pieces == 2)
+                rig.link.request_cancel();
+            return rig.module.answer(written);
+        };
+        bool changed = true;
+        QVERIFY(!cmd_daten_uebertragen_Click(rig.link, image, changed));
+
+        QVERIFY(changed);
+        QVERIFY(rig.link.transfer_cancelled());
+        QCOMPARE(rig.error_reports(), 0);
+        QCOMPARE(pieces, 2);
+        QCOMPARE(rig.port.wire().last(), QStringLiteral("AA 08 01"));
+        QVERIFY(!rig.port.is_open());
+        QVERIFY(!rig.busy.is_busy());
+        QVERIFY(!rig.frontend.progress_visible);
+        QVERIFY(!rig.frontend.wait_cursor);
+        QCOMPARE(rig.frontend.cancel_offers,
+                 (QList<CancelOffer>{CancelOffer::available, CancelOffer::none}));
+        QVERIFY(rig.frontend.statuses.last().startsWith(
+            rig.texte(texts_transfer::upload_cancelled_partly)));
+        const auto kept = read_resume_record(record);
+        QVERIFY(kept);
+        QCOMPARE(kept->confirmed, 2 * piece_bytes);
+        QCOMPARE(kept->image_hash, sound_data_hash(image.sound_data()));
+        QCOMPARE(resume_start(kept->confirmed), 0);
+
+        rig.port.responders[FakeLink::device] = rig.module.responder();
+        QVERIFY(cmd_daten_uebertragen_Click(rig.link, image, changed));
+        QVERIFY(!rig.link.transfer_cancelled());
+        QVERIFY(!QFileInfo::exists(record));
     }
 };
 

@@ -5,6 +5,8 @@
 #include <QList>
 #include <QString>
 
+#include <functional>
+
 // A front end for tests: records every message and answers from a queue (default Ok/No).
 class FakeFrontend : public Frontend {
 public:
@@ -22,6 +24,9 @@ public:
     QStringList statuses;
     bool progress_visible = false;
     bool wait_cursor = false;
+    QList<CancelOffer> cancel_offers; // every change of the Cancel button
+    // Called with every status line, after it is noted (a test may press Cancel here).
+    std::function<void(const QString&)> on_status;
 
     MsgAnswer message(const QString& title, const QString& text, MsgIcon icon,
                       MsgButtons buttons) override {
@@ -37,7 +42,12 @@ public:
     QString choose_save_file(const FileDialogRequest&) override {
         return save_answers.isEmpty() ? QString() : save_answers.takeFirst();
     }
-    void set_status(const QString& text) override { statuses.append(text); }
+    void set_status(const QString& text) override {
+        statuses.append(text);
+        if (on_status)
+            on_status(text);
+    }
+    void offer_cancel(CancelOffer offer) override { cancel_offers.append(offer); }
     void show_progress(const QString&, int, int) override { progress_visible = true; }
     void hide_progress() override { progress_visible = false; }
     void set_wait_cursor(bool on) override { wait_cursor = on; }

@@ -1,6 +1,6 @@
 // The Schnittstelle menu's readback items against the kora8-sim program, clicked in the
 // open menu: the verify tick kept in soundmodul.ini, taking over a module's configuration,
-// and a backup with its progress dialog, finished or cancelled.
+// and a backup with the status area's progress, finished or cancelled with its Cancel button.
 
 #include "core/new_project.h"
 #include "link/module_link.h"
@@ -12,7 +12,7 @@
 #include <QAction>
 #include <QDir>
 #include <QMenu>
-#include <QProgressDialog>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QTimer>
 
@@ -138,14 +138,13 @@ private slots:
         bool dialog_seen = false;
         QTimer probe;
         connect(&probe, &QTimer::timeout, [&] {
-            auto* dialog =
-                rig.window->findChild<QProgressDialog*>(QStringLiteral("dlg_soundmodul_sichern"));
-            if (!dialog || !dialog->isVisible() || dialog->value() <= 0)
+            auto* bar = rig.find<QProgressBar>(QStringLiteral("bar_uebertragung"));
+            auto* button = rig.find<QPushButton>(QStringLiteral("cmd_transfer_cancel"));
+            if (!bar->isVisible() || bar->value() <= 0 || !button->isVisible())
                 return;
             dialog_seen = true;
-            if (cancel)
-                if (auto* button = dialog->findChild<QPushButton*>())
-                    QTest::mouseClick(button, Qt::LeftButton);
+            if (cancel && button->isEnabled())
+                QTest::mouseClick(button, Qt::LeftButton);
         });
         probe.start(20);
         click_in_menu(rig, "mnu_soundmodul_sichern");

@@ -16,9 +16,17 @@ struct CliContext {
     QString settings_file; // --settings; empty = the program's own settings file
     int language = -1;     // --lang; -1 = the language of the settings
     Settings settings;     // filled by cli_load_settings
+    QString settings_path; // the file cli_load_settings read (or would have read)
 };
 
-enum CliExit { ExitOk = 0, ExitRefused = 1, ExitTransfer = 2, ExitUsage = 64 };
+// 130: stopped by Ctrl-C (128 + SIGINT), as a shell reports it.
+enum CliExit {
+    ExitOk = 0,
+    ExitRefused = 1,
+    ExitTransfer = 2,
+    ExitUsage = 64,
+    ExitInterrupted = 130
+};
 
 // Reads the settings (--settings FILE, else the program's own soundmodul.ini) into
 // ctx.settings and fills ctx.texte for --lang, else for the settings' language, else for

@@ -1,5 +1,6 @@
 #include "cli/lib/cli.h"
 #include "cli/lib/cli_context.h"
+#include "cli/lib/cli_interrupt.h"
 
 #include "link/firmware_decoder.h"
 #include "link/firmware_update.h"
@@ -51,6 +52,7 @@ int cmd_firmware(CliContext& ctx, const QStringList& args) {
     QtSerialPort port;
     port.set_settings(QString::fromLatin1(ModuleLink::line_settings));
     ModuleLink link(port, ctx.frontend, ctx.busy, ctx.texte);
+    const CliInterrupt interrupt(link);
     link.apply_port_settings(0, device);
     if (yes)
         ctx.frontend.answers = {MsgAnswer::Yes};
@@ -61,7 +63,7 @@ int cmd_firmware(CliContext& ctx, const QStringList& args) {
     const FirmwareUpdateResult result = firmware_update(link, target, file);
     if (result == FirmwareUpdateResult::Cancelled && !yes)
         QTextStream(stderr) << "tonlotse-cli: " << ctx.texte(texts_cli::firmware_declined) << '\n';
-    return exit_status(result);
+    return interrupt.exit_code(exit_status(result));
 }
 
 int cmd_decode(CliContext& ctx, const QStringList& args) {

@@ -10,7 +10,9 @@
 #include "link/project_upload_image.h"
 #include "link/qt_serial_port.h"
 #include "link/sound_upload.h"
+#include "link/upload_resume.h"
 #include "sound/flash_image.h"
+#include "text/texts_transfer.h"
 
 #include <QLocale>
 #include <QTextStream>
@@ -54,11 +56,15 @@ bool open_for_upload(CliContext& ctx, const QString& path, UploadSource& source)
 }
 
 // The upload commands: the project, then the module on DEV identified as the search does
-// for that one port (its firmware offer answered No), then the transfer.
-template <typename Transfer>
-int run_upload(CliContext& ctx, QStringList args, const char* command, Transfer transfer) {
+// for that one port (its firmware offer answered No), then the transfer, all one transfer so
+// that the port stays open from the search to the end. `resume`: only an upload that goes on
+// from an interrupted one.
+template <typename Run>
+int run_upload(CliContext& ctx, QStringList args, const char* command, Run transfer,
+               bool allow_resume = false) {
     QString path, device;
     const bool verify = args.removeAll(QStringLiteral("--verify")) > 0;
+    const bool resume = allow_resume && args.removeAll(QStringLiteral("--resume")) > 0;
     if (!word_and_port(args, path, device))
         return command_usage_error(command);
     if (!cli_load_settings(ctx))
@@ -68,12 +74,22 @@ int run_upload(CliContext& ctx, QStringList args, const char* command, Transfer 
         return ExitRefused;
     CliLink cli(ctx);
     cli.link.verify_after_upload = verify;
+    cli.link.set_resume_record_path(cli_resume_record_path(ctx));
+    const Transfer session = cli.link.begin_transfer();
     if (!cli.find_module(device))
         return ExitTransfer;
+    std::optional<ResumeRecord> record;
+    if (resume) {
+        record = resumable_upload(cli.link, *source.image);
+        if (!record) {
+            ctx.frontend.set_status(ctx.texte(texts_transfer::resume_nothing));
+            return ExitRefused;
+        }
+    }
     // Then the button as it stands: the refusal of a project without recordings, the transfer.
-    transfer(cli.link, *source.image);
-    if (cli.link.transfer_failed)
-        return ExitTransfer;
+    transfer(cli.link, *source.image, record);
+    if (cli.link.transfer_stopped())
+        return cli.interrupt.exit_code(ExitTransfer);
     // What is left was uploaded; a recording dropped on the way still fails the command.
     return source.image->used_bytes() == 0 || source.dropped() > 0 ? ExitRefused : ExitOk;
 }
@@ -92,6 +108,14 @@ bool word_and_port(const QStringList& args, QString& word, QString& device) {
     return !word.isEmpty() && !device.isEmpty();
 }
 
+CliLink::CliLink(CliContext& ctx) : link(port, ctx.frontend, ctx.busy, ctx.texte) {
+    port.set_settings(QString::fromLatin1(ModuleLink::line_settings));
+}
+
+QString cli_resume_record_path(const CliContext& ctx) {
+    return resume_record_beside(ctx.settings_path);
+}
+
 bool CliLink::find_module(const QString& device) {
     link.candidates = QStringList{device};
     const QByteArray reply = mnu_schnittstelle_suchen_Click(link);
@@ -106,16 +130,20 @@ bool CliLink::find_module(const QString& device) {
 }
 
 int cmd_upload(CliContext& ctx, const QStringList& args) {
-    return run_upload(ctx, args, "upload", [](ModuleLink& link, UploadImage& image) {
-        bool sounddaten_changed = true;
-        cmd_daten_uebertragen_Click(link, image, sounddaten_changed);
-    });
+    return run_upload(
+        ctx, args, "upload",
+        [](ModuleLink& link, UploadImage& image, const std::optional<ResumeRecord>& resume) {
+            bool sounddaten_changed = true;
+            cmd_daten_uebertragen_Click(link, image, sounddaten_changed, resume);
+        },
+        true);
 }
 
 int cmd_config(CliContext& ctx, const QStringList& args) {
-    return run_upload(ctx, args, "config", [](ModuleLink& link, UploadImage& image) {
-        cmd_konfiguration_uebertragen_Click(link, image);
-    });
+    return run_upload(ctx, args, "config",
+                      [](ModuleLink& link, UploadImage& image, const std::optional<ResumeRecord>&) {
+                          cmd_konfiguration_uebertragen_Click(link, image);
+                      });
 }
 
 int cmd_search(CliContext& ctx, const QStringList& args) {

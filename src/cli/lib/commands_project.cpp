@@ -71,6 +71,7 @@ bool cli_load_settings(CliContext& ctx) {
         report_missing(ctx, path);
         return false;
     }
+    ctx.settings_path = path;
     ctx.settings = read_settings(path, folder);
     if (ctx.language < 0 && ctx.settings.sprache_set)
         language = ctx.settings.sprache;

@@ -17,11 +17,16 @@ int cmd_read_config(CliContext& ctx, const QStringList& args) {
     if (!cli_load_settings(ctx))
         return ExitUsage;
     CliLink module(ctx);
-    if (!module.find_module(device))
-        return ExitTransfer;
-    const auto config = read_module_config(module.link);
+    std::optional<DecodedConfig> config;
+    {
+        // The port found stays open for the read.
+        const Transfer transfer = module.link.begin_transfer();
+        if (!module.find_module(device))
+            return ExitTransfer;
+        config = read_module_config(module.link);
+    }
     if (!config)
-        return ExitTransfer;
+        return module.interrupt.exit_code(ExitTransfer);
 
     Project project;
     new_project(project);
@@ -43,11 +48,14 @@ int cmd_backup(CliContext& ctx, const QStringList& args) {
     if (!cli_load_settings(ctx))
         return ExitUsage;
     CliLink module(ctx);
+    const Transfer transfer = module.link.begin_transfer();
     if (!module.find_module(device))
         return ExitTransfer;
     const BackupResult result =
         backup_module(module.link, QDir(outdir).filePath(QStringLiteral("backup.skp")));
     switch (result.outcome) {
+    case BackupOutcome::Cancelled:
+        return module.interrupt.exit_code(ExitTransfer);
     case BackupOutcome::Done:
         return ExitOk;
     case BackupOutcome::WriteFailed:

@@ -1,9 +1,11 @@
 #include "ui/main/main_window.h"
 
 #include "core/program_version.h"
+#include "core/settings.h"
 #include "link/candidate_ports.h"
 #include "link/module_link.h"
 #include "link/qt_serial_port.h"
+#include "link/upload_resume.h"
 #include "text/texts_window.h"
 #include "ui/main/column_headings.h"
 #include "ui/main/dialog_provider.h"
@@ -89,6 +91,9 @@ MainWindow::MainWindow(const MainWindowOptions& options, QWidget* parent)
                             : options_.candidate_ports;
     link_->firmware_update = [this](const QString& path) { firmware_update(path); };
     link_->firmware_file = options_.program_folder + QStringLiteral("/Firmware-Update.bin");
+    link_->set_resume_record_path(
+        resume_record_beside(settings_write_path(options_.program_folder)));
+    connect(status_, &StatusFrame::cancel_clicked, this, [this] { link_->request_cancel(); });
     commands_ =
         std::make_unique<ProjectCommands>(project_, settings_, dialog_state_, *frontend_, texte_);
     commands_->project_replaced = [this](bool opened) { after_project_replaced(opened); };

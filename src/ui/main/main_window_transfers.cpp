@@ -10,10 +10,13 @@
 #include "link/module_search.h"
 #include "link/project_upload_image.h"
 #include "link/sound_upload.h"
+#include "link/upload_resume.h"
+#include "text/texts_transfer.h"
 #include "text/texts_window.h"
 #include "ui/main/qt_frontend.h"
 
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <QLocale>
 
 namespace {
@@ -44,13 +47,33 @@ void MainWindow::cmd_daten_uebertragen_Click() {
     QElapsedTimer took;
     took.start();
     run_with_upload_image([&](ProjectUploadImage& image) {
-        if (!::cmd_daten_uebertragen_Click(*link_, image, project_.sounddaten_changed))
+        // One transfer from the search to the end: the port found stays open for the upload.
+        const Transfer transfer = link_->begin_transfer();
+        std::optional<ResumeRecord> resume;
+        if (QFileInfo::exists(link_->resume_record_path())) {
+            if (!ensure_module_port(*link_))
+                return;
+            resume = resumable_upload(*link_, image);
+        }
+        if (resume) {
+            const MsgAnswer answer = frontend_->message(
+                texte_(texts_transfer::resume_title),
+                texte_(texts_transfer::resume_question)
+                    .arg(data_size(resume->confirmed), data_size(resume->sound_bytes)),
+                MsgIcon::Question, MsgButtons::YesNoCancel);
+            if (answer == MsgAnswer::Cancel)
+                return;
+            if (answer != MsgAnswer::Yes)
+                resume.reset();
+        }
+        if (!::cmd_daten_uebertragen_Click(*link_, image, project_.sounddaten_changed, resume))
             return;
         int sounds = 0;
         for (int n = 1; n <= Project::slot_count; ++n)
             sounds += project_.slot(n).data_length > 0 ? 1 : 0;
         frontend_->set_status(
-            texte_(txt_summary_sounds)
+            texte_(link_->verify_after_upload ? texts_transfer::summary_sounds_verified
+                                              : txt_summary_sounds)
                 .arg(sounds)
                 .arg(data_size(image.sound_data().size()), format_duration(took.elapsed())));
     });
@@ -64,7 +87,8 @@ void MainWindow::cmd_konfiguration_uebertragen_Click() {
     run_with_upload_image([&](ProjectUploadImage& image) {
         if (::cmd_konfiguration_uebertragen_Click(*link_, image))
             frontend_->set_status(
-                texte_(txt_summary_konfig)
+                texte_(link_->verify_after_upload ? texts_transfer::summary_konfig_verified
+                                                  : txt_summary_konfig)
                     .arg(data_size(image.config_block().size()), format_duration(took.elapsed())));
     });
 }

@@ -55,6 +55,10 @@ void QtFrontend::set_wait_cursor(bool on) {
         QApplication::restoreOverrideCursor();
 }
 
+void QtFrontend::offer_cancel(CancelOffer offer) {
+    status_.offer_cancel(offer);
+}
+
 void QtFrontend::process_events() {
     QApplication::processEvents();
 }

@@ -20,6 +20,7 @@ public:
     void show_progress(const QString& caption, int value, int maximum) override;
     void hide_progress() override;
     void set_wait_cursor(bool on) override;
+    void offer_cancel(CancelOffer offer) override;
     void process_events() override;
 
     bool wait_cursor() const { return wait_cursor_; }

@@ -7,7 +7,6 @@
 #include "ui/main/main_window.h"
 
 #include <QMenu>
-#include <QProgressDialog>
 #include <QStringList>
 
 ReadbackMenu::ReadbackMenu(MainWindow& window, QMenu* menu) : QObject(menu), window_(window) {
@@ -46,9 +45,16 @@ void ReadbackMenu::mnu_schnittstelle_pruefen_Toggled(bool on) {
 }
 
 void ReadbackMenu::mnu_konfiguration_lesen_Click() {
-    if (window_.busy().is_busy() || !ensure_module_port(window_.link()))
+    if (window_.busy().is_busy())
         return;
-    const auto config = read_module_config(window_.link());
+    // One transfer from the search to the end of the read: the port stays open in between.
+    std::optional<DecodedConfig> config;
+    {
+        const Transfer transfer = window_.link().begin_transfer();
+        if (!ensure_module_port(window_.link()))
+            return;
+        config = read_module_config(window_.link());
+    }
     if (!config)
         return;
     const QList<int> changed = take_over_config(window_.project(), *config);
@@ -71,7 +77,10 @@ void ReadbackMenu::mnu_konfiguration_lesen_Click() {
 }
 
 void ReadbackMenu::mnu_soundmodul_sichern_Click() {
-    if (window_.busy().is_busy() || !ensure_module_port(window_.link()))
+    if (window_.busy().is_busy())
+        return;
+    const Transfer transfer = window_.link().begin_transfer();
+    if (!ensure_module_port(window_.link()))
         return;
     const TextTable& t = window_.texte();
     FileDialogRequest request;
@@ -83,20 +92,8 @@ void ReadbackMenu::mnu_soundmodul_sichern_Click() {
     if (path.isEmpty())
         return;
 
-    QProgressDialog progress(t(texts_readback::reading_sounds), t(texts_readback::backup_cancel), 0,
-                             10000, &window_);
-    progress.setObjectName(QStringLiteral("dlg_soundmodul_sichern"));
-    progress.setWindowTitle(t(texts_readback::backup_title));
-    progress.setWindowModality(Qt::WindowModal);
-    progress.setMinimumDuration(0);
-    progress.setAutoReset(false);
-    const BackupResult result =
-        backup_module(window_.link(), path, [&](const QString& caption, int value, int) {
-            progress.setLabelText(caption);
-            progress.setValue(value);
-            return progress.wasCanceled();
-        });
-    progress.close();
+    // The progress, its time left and the Cancel button are the status area's.
+    const BackupResult result = backup_module(window_.link(), path);
     if (result.outcome == BackupOutcome::Done)
         window_.frontend().message(t(texts_readback::backup_title),
                                    t(texts_readback::backup_done).arg(path).arg(result.recordings),

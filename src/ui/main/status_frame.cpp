@@ -1,10 +1,13 @@
 #include "ui/main/status_frame.h"
 
 #include "text/text_table.h"
+#include "text/texts_transfer.h"
 #include "text/texts_window.h"
 
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QProgressBar>
+#include <QPushButton>
 #include <QVBoxLayout>
 
 StatusFrame::StatusFrame(QWidget* parent) : QGroupBox(parent) {
@@ -29,12 +32,38 @@ StatusFrame::StatusFrame(QWidget* parent) : QGroupBox(parent) {
         keep.setRetainSizeWhenHidden(true);
         w->setSizePolicy(keep);
     }
+    cancel_ = new QPushButton(this);
+    cancel_->setObjectName("cmd_transfer_cancel");
+    cancel_->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    cancel_->hide();
+    connect(cancel_, &QPushButton::clicked, this, [this] {
+        // Heard: the transfer stops at its next block boundary.
+        cancel_->setEnabled(false);
+        Q_EMIT cancel_clicked();
+    });
+    auto* bar_row = new QHBoxLayout;
+    bar_row->setContentsMargins(0, 0, 0, 0);
+    bar_row->addWidget(bar_, 1);
+    bar_row->addWidget(cancel_);
     auto* layout = new QVBoxLayout(this);
     layout->setSpacing(2);
     layout->addWidget(status_, 1);
     layout->addWidget(uebertragung_);
-    layout->addWidget(bar_);
+    layout->addLayout(bar_row);
     hide_progress();
+}
+
+void StatusFrame::offer_cancel(CancelOffer offer) {
+    if (offer == CancelOffer::none) {
+        cancel_->hide();
+        return;
+    }
+    if (texte_)
+        cancel_->setText((*texte_)(offer == CancelOffer::available
+                                       ? texts_transfer::cancel_button
+                                       : texts_transfer::cancel_too_late));
+    cancel_->setEnabled(offer == CancelOffer::available);
+    cancel_->show();
 }
 
 void StatusFrame::set_status(const QString& text) {
