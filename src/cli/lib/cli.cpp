@@ -21,7 +21,7 @@ const char* const usage_text =
     "  convert IN OUT.wav [--rate 22050|11025] [--normalize peak|off|LUFS] [--trim]\n"
     "  render PROJECT.skp OUT.wav --throttle \"SECONDS:POSITION,...\"\n"
     "  read-config --port DEV OUT.skp\n"
-    "  backup --port DEV OUTDIR\n"
+    "  backup --port DEV OUTDIR [--force]\n"
     "\n"
     "  --trace (any command)        every frame sent and received, with time, on stderr\n"
     "  --help                       this text\n";

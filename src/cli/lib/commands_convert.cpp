@@ -68,6 +68,8 @@ int cmd_convert(CliContext& ctx, const QStringList& args) {
     if (!cli_load_settings(ctx))
         return ExitUsage;
 
+    if (cli_output_is_input(ctx, files[1], {files[0]}))
+        return ExitRefused;
     const ConvertResult result = convert_file(files[0], files[1], options);
     const QString title = ctx.texte(conv_error_title);
     if (result.fault != ConvertFault::None) {

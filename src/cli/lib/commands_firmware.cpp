@@ -68,6 +68,8 @@ int cmd_decode(CliContext& ctx, const QStringList& args) {
         return usage_line("decode FILE OUT");
     if (!cli_load_settings(ctx))
         return ExitUsage;
+    if (cli_output_is_input(ctx, args[1], {args[0]}))
+        return ExitRefused;
     QTextStream err(stderr);
     const FirmwareKey key = FirmwareKey::from_settings(ctx.settings);
     const QByteArray image = decode_firmware(read_firmware_file(args[0]), key);
