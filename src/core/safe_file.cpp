@@ -359,7 +359,7 @@ QString temp_folder_prefix(const QFileInfo& target) {
 }
 
 // Temporary folders beside `target` whose process is gone (killed before it could clean up).
-void remove_abandoned_temp_folders(const QFileInfo& target) {
+void remove_abandoned(const QFileInfo& target) {
     const QString prefix = temp_folder_prefix(target);
     const QDir parent = target.absoluteDir();
     const QStringList names = parent.entryList({prefix + QStringLiteral("*.tmp")},
@@ -385,6 +385,10 @@ int sync_folder(const QByteArray& native) {
 }
 
 } // namespace
+
+void remove_abandoned_temp_folders(const QString& folder) {
+    remove_abandoned(QFileInfo(QDir::cleanPath(QFileInfo(folder).absoluteFilePath())));
+}
 
 bool is_missing_or_empty_folder(const QString& path) {
     const QFileInfo info(path);
@@ -421,7 +425,7 @@ QString write_folder_whole(const QString& folder, bool replace,
     const QDir parent = target.absoluteDir();
     if (!parent.exists() && !QDir().mkpath(parent.path()))
         return failure(parent.path(), errno ? errno : ENOENT);
-    remove_abandoned_temp_folders(target);
+    remove_abandoned(target);
 
     QByteArray temp;
     for (int attempt = 0; attempt < 100 && temp.isEmpty(); ++attempt) {

@@ -33,6 +33,10 @@ class QFile;
 [[nodiscard]] QString write_folder_whole(const QString& folder, bool replace,
                                          const std::function<QString(const QString&)>& fill);
 
+// Removes the temporary folders beside `folder` that write_folder_whole left when its process
+// was killed (the process is gone).
+void remove_abandoned_temp_folders(const QString& folder);
+
 // True when `path` names nothing, or an empty folder.
 bool is_missing_or_empty_folder(const QString& path);
 

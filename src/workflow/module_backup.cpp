@@ -87,6 +87,8 @@ BackupResult backup_module(ModuleLink& link, const BackupTarget& target, const R
         result.outcome = BackupOutcome::NotEmpty;
         return result;
     }
+    // What an earlier, killed backup left goes now, not only when this one gets to writing.
+    remove_abandoned_temp_folders(folder);
 
     ModuleRecordings read;
     switch (read_module_recordings(link, read, step)) {

@@ -16,6 +16,7 @@
 #include <QMap>
 #include <QRandomGenerator>
 #include <QRegularExpression>
+#include <QSet>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QtEndian>
@@ -324,7 +325,8 @@ private Q_SLOTS:
         const int run_ms = int(clock.elapsed());
         QCOMPARE(fresh.size(), 3);
 
-        int old_seen = 0, new_seen = 0, temp_left = 0;
+        int old_seen = 0, new_seen = 0;
+        QSet<QString> temp_left;
         for (int run = 0; run < 12; ++run) {
             QDir(out).removeRecursively();
             QVERIFY(write_old_backup(out));
@@ -347,10 +349,11 @@ private Q_SLOTS:
                     QCOMPARE(test_files::read_bytes(out + QLatin1Char('/') + it.key()), it.value());
                 ++new_seen;
             }
-            temp_left += int(entries(dir.path()).filter(QStringLiteral(".tmp")).size());
+            for (const QString& name : entries(dir.path()).filter(QStringLiteral(".tmp")))
+                temp_left.insert(name);
         }
         qDebug("12 runs: %d old, %d new, %d temporary folders left behind by kill -9", old_seen,
-               new_seen, temp_left);
+               new_seen, int(temp_left.size()));
         LoggingSim sim(dir, pace);
         QProcess last;
         QVERIFY(start(last, sim.device()) && last.waitForFinished(60000));
