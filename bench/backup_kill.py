@@ -92,26 +92,36 @@ sim.stop()
 new = contents()
 assert sorted(new) == ["backup-01.wav", "backup-02.wav", "backup-40.wav", "backup.skp"], new
 
-counts = {"old": 0, "new": 0, "mix": 0, "temp left": 0}
+counts = {"old": 0, "new": 0, "mix": 0, "temp left": 0, "write phase": 0, "finished first": 0}
 for k in range(runs):
     write_old()
     sim = Sim(*pace)
     p = backup(sim)
-    # Half the moments anywhere in the run, half in its last fifth, where the files are written.
-    at = random.uniform(0, run_s) if k % 2 else random.uniform(0.85 * run_s, 1.05 * run_s)
-    time.sleep(at)
+    # A third of the moments anywhere in the run, a third near its end, a third inside the
+    # write phase: as soon as the temporary folder appears, plus up to 3 ms.
+    if k % 3 == 2:
+        deadline = time.monotonic() + 2 * run_s
+        while not temps() and p.poll() is None and time.monotonic() < deadline:
+            pass
+        counts["write phase"] += 1 if temps() else 0
+        time.sleep(random.uniform(0, 0.003))
+    else:
+        time.sleep(random.uniform(0, run_s) if k % 3 == 0 else
+                   random.uniform(0.85 * run_s, 1.05 * run_s))
     p.send_signal(signal.SIGKILL)
     p.wait()
     sim.stop()
     c = contents()
     counts["old" if c == old else "new" if c == new else "mix"] += 1
     counts["temp left"] += len(temps())
+    counts["finished first"] += 1 if p.returncode == 0 else 0
 sim = Sim(*pace)
 assert backup(sim).wait() == 0
 sim.stop()
 left = len(temps())
-print(f"{runs} runs of {run_s:.2f} s: {counts['old']} old, {counts['new']} new, "
-      f"{counts['mix']} mixed; temporary folders left by kill -9: {counts['temp left']}, "
-      f"after the next complete run: {left}")
+print(f"{runs} runs of {run_s:.2f} s ({counts['write phase']} killed in the write phase, "
+      f"{counts['finished first']} finished before the kill): {counts['old']} old, "
+      f"{counts['new']} new, {counts['mix']} mixed; temporary folders left by kill -9: "
+      f"{counts['temp left']}, after the next complete run: {left}")
 shutil.rmtree(work)
 sys.exit(1 if counts["mix"] or left else 0)

@@ -333,11 +333,19 @@ private Q_SLOTS:
             LoggingSim sim(dir, pace);
             QProcess cli_process;
             QVERIFY(start(cli_process, sim.device()));
-            // A moment anywhere in the run, the end (where the files are written) weighted.
-            const int at = run % 2
-                               ? int(QRandomGenerator::global()->bounded(run_ms))
-                               : run_ms * (80 + int(QRandomGenerator::global()->bounded(30))) / 100;
-            if (!cli_process.waitForFinished(at)) {
+            // A moment anywhere in the run, near its end, or in the write phase itself: as soon
+            // as the temporary folder is there.
+            auto* random = QRandomGenerator::global();
+            bool running = true;
+            if (run % 3 == 2) {
+                while (running && entries(dir.path()).filter(QStringLiteral(".tmp")).isEmpty())
+                    running = !cli_process.waitForFinished(1);
+            } else {
+                const int at = run % 3 ? int(random->bounded(run_ms))
+                                       : run_ms * (80 + int(random->bounded(30))) / 100;
+                running = !cli_process.waitForFinished(at);
+            }
+            if (running) {
                 cli_process.kill();
                 cli_process.waitForFinished();
             }
