@@ -13,6 +13,7 @@
 #include "sound/flash_image.h"
 #include "text/text_table.h"
 #include "text/texts_readback.h"
+#include "workflow/module_backup.h"
 
 #include "../tests/support/fake_frontend.h"
 #include "../tests/support/sim_process.h"
@@ -100,7 +101,8 @@ int main(int argc, char** argv) {
     QElapsedTimer clock;
     clock.start();
     const double cpu0 = cpu_seconds();
-    const BackupResult result = backup_module(link, dir.filePath(QStringLiteral("b/b.skp")));
+    const BackupResult result =
+        backup_module(link, {dir.filePath(QStringLiteral("b")), QStringLiteral("b"), false});
     const double wall = double(clock.nsecsElapsed()) / 1e9;
     const double cpu = cpu_seconds() - cpu0;
     if (result.outcome != BackupOutcome::Done)

@@ -8,6 +8,7 @@
 #include "core/project.h"
 #include "core/project_file_keys.h"
 #include "text/text_table.h"
+#include "text/texts_safety.h"
 
 #include <QFileInfo>
 
@@ -239,7 +240,16 @@ bool read_project(Project& project, const QString& path, Frontend& frontend,
                   const TextTable& texte) {
     const QString file_path = absolute_path(path);
     ProfileFile file(ProfileFile::project_value_limit);
-    file.load(file_path);
+    // What kept the file from being read (missing, no permission, no regular file, too
+    // large) is told as such; the format message is for a file that was read.
+    QString reason;
+    if (!file.load(file_path, &reason)) {
+        frontend.message(texte(texts_safety::project_not_read_title),
+                         texte(texts_safety::project_not_read) + QStringLiteral("\r\n\r\n") +
+                             reason,
+                         MsgIcon::Critical, MsgButtons::Ok);
+        return false;
+    }
     if (read_project_profile(project, file, file_path))
         return true;
     frontend.message(texte[297],

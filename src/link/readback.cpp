@@ -1,10 +1,6 @@
 #include "link/readback.h"
 
 #include "core/frontend.h"
-#include "core/new_project.h"
-#include "core/profile_file.h"
-#include "core/project_file_writer.h"
-#include "core/safe_file.h"
 #include "link/config_upload.h"
 #include "link/frames.h"
 #include "link/link_messages.h"
@@ -104,11 +100,6 @@ bool begin_reading(ModuleLink& link) {
     link.lock();
     link.offer_cancel(CancelOffer::available);
     return true;
-}
-
-void put_le(QByteArray& out, quint32 value, int bytes) {
-    for (int i = 0; i < bytes; ++i)
-        out.append(char((value >> (8 * i)) & 0xFF));
 }
 
 } // namespace
@@ -338,41 +329,14 @@ std::optional<DecodedConfig> read_module_config(ModuleLink& link) {
     return decode_config_block(*block, link.firmware_version);
 }
 
-QList<int> take_over_config(Project& project, const DecodedConfig& config) {
-    QList<int> changed = apply_decoded_config(project, config);
-    project.projekt_changed = project.projekt_changed || !changed.isEmpty();
-    return changed;
+bool is_readable_recording(const DecodedSlot& s) {
+    return s.has_recording && s.start <= s.end && s.end < sound_capacity;
 }
 
-QByteArray module_wav(QByteArrayView samples, int rate, char following_byte) {
-    const quint32 n = quint32(samples.size());
-    const bool pad = n % 2 != 0;
-    QByteArray out;
-    out.reserve(qsizetype(n) + 45);
-    out += "RIFF";
-    put_le(out, 36 + n + (pad ? 1 : 0), 4);
-    out += "WAVEfmt ";
-    put_le(out, 16, 4);
-    put_le(out, 1, 2); // PCM
-    put_le(out, 1, 2); // mono
-    put_le(out, quint32(rate), 4);
-    put_le(out, quint32(rate), 4); // bytes per second
-    put_le(out, 1, 2);             // block align
-    put_le(out, 8, 2);             // bits
-    out += "data";
-    put_le(out, n, 4);
-    out.append(samples.data(), samples.size());
-    // The builder copies the byte after the data too: silence unless the module held another.
-    if (pad || following_byte != fill_byte)
-        out.append(following_byte);
-    return out;
-}
-
-BackupResult backup_module(ModuleLink& link, const QString& project_path, const ReadStep& step) {
-    BackupResult result;
+ReadOutcome read_module_recordings(ModuleLink& link, ModuleRecordings& out, const ReadStep& step) {
     const Transfer transfer = link.begin_transfer();
     if (!begin_reading(link))
-        return result;
+        return ReadOutcome::Failed;
     const TextTable& texte = link.texte();
     link.frontend().set_status(texte(texts_readback::reading_configuration));
 
@@ -381,79 +345,33 @@ BackupResult backup_module(ModuleLink& link, const QString& project_path, const 
     const auto block = block_reader.read(quint32(config_block_address), ConfigBlock::uploaded_size);
     // A failure has been reported (and the port closed); a cancel ends the read quietly.
     auto stopped = [&](const FlashReader& r) {
-        if (r.cancelled()) {
-            finish_reading(link);
-            link.frontend().set_status(texte(texts_readback::backup_cancelled));
-            result.outcome = BackupOutcome::Cancelled;
-        }
-        return result;
+        if (!r.cancelled())
+            return ReadOutcome::Failed;
+        finish_reading(link);
+        link.frontend().set_status(texte(texts_readback::backup_cancelled));
+        return ReadOutcome::Cancelled;
     };
     if (!block)
         return stopped(block_reader);
-    const DecodedConfig config = decode_config_block(*block, link.firmware_version);
-    // A directory entry that points outside the sound area is no recording of this tool.
-    auto readable = [](const DecodedSlot& s) {
-        return s.has_recording && s.start <= s.end && s.end < sound_capacity;
-    };
+    out.config = decode_config_block(*block, link.firmware_version);
     qint64 total = 0;
-    for (int n = 1; n <= Project::slot_count; ++n)
-        if (readable(config.directory[std::size_t(n)]))
-            total +=
-                config.directory[std::size_t(n)].end - config.directory[std::size_t(n)].start + 1;
+    for (int n = 1; n <= Project::slot_count; ++n) {
+        const DecodedSlot& s = out.config.directory[std::size_t(n)];
+        if (is_readable_recording(s))
+            total += s.end - s.start + 1;
+    }
 
     link.frontend().set_status(texte(texts_readback::reading_sounds));
     FlashReader reader(link, total, step);
-    std::array<QByteArray, Project::slot_count + 1> data;
     for (int n = 1; n <= Project::slot_count; ++n) {
-        const DecodedSlot& s = config.directory[std::size_t(n)];
-        if (!readable(s))
+        const DecodedSlot& s = out.config.directory[std::size_t(n)];
+        if (!is_readable_recording(s))
             continue;
         const auto bytes = reader.read(quint32(s.start), s.end - s.start + 1);
         if (!bytes)
             return stopped(reader);
-        data[std::size_t(n)] = *bytes;
+        out.data[std::size_t(n)] = *bytes;
     }
     finish_reading(link);
-
-    // Everything is read: now the files, each whole or not at all.
-    const QFileInfo info(project_path);
-    const QString folder = info.absolutePath();
-    auto write = [&](const QString& path, QByteArrayView bytes) {
-        QDir().mkpath(folder);
-        const QString why = write_file_whole(path, bytes);
-        if (why.isEmpty())
-            return true;
-        result.outcome = BackupOutcome::WriteFailed;
-        result.message = texte(texts_readback::backup_write_failed).arg(path, why);
-        link.frontend().message(texte(texts_readback::backup_title), result.message,
-                                MsgIcon::Critical);
-        return false;
-    };
-    Project project;
-    new_project(project);
-    apply_decoded_config(project, config);
-    for (int n = 1; n <= Project::slot_count; ++n) {
-        const DecodedSlot& s = config.directory[std::size_t(n)];
-        if (!readable(s))
-            continue;
-        const QByteArray& d = data[std::size_t(n)];
-        const QString wav = QDir(folder).filePath(QStringLiteral("%1-%2.wav")
-                                                      .arg(info.completeBaseName())
-                                                      .arg(n, 2, 10, QLatin1Char('0')));
-        if (!write(wav, module_wav(QByteArrayView(d).chopped(1), s.sample_rate, d.back())))
-            return result;
-        SoundSlot& slot = project.slot(n);
-        slot.filename = wav;
-        slot.ausgang = qint16(s.ausgang);
-        slot.mode = qint16(s.mode);
-        ++result.recordings;
-    }
-    ProfileFile file(ProfileFile::project_value_limit);
-    write_project_profile(project, file, info.absoluteFilePath());
-    if (!write(info.absoluteFilePath(), file.to_bytes()))
-        return result;
-    result.outcome = BackupOutcome::Done;
-    link.frontend().set_status(
-        texte(texts_readback::backup_done).arg(info.absoluteFilePath()).arg(result.recordings));
-    return result;
+    return ReadOutcome::Done;
 }

@@ -11,6 +11,7 @@
 #include <QString>
 #include <QtGlobal>
 
+#include <array>
 #include <functional>
 #include <optional>
 
@@ -106,23 +107,20 @@ bool verify_upload(ModuleLink& link, const UploadImage& image, bool with_sound);
 // the port. Nothing after a failure, which has been reported.
 std::optional<DecodedConfig> read_module_config(ModuleLink& link);
 
-// The open project takes over the module's configuration (one change, so one undo step):
-// returns the CVs that changed.
-QList<int> take_over_config(Project& project, const DecodedConfig& config);
-
-enum class BackupOutcome { Done, Failed, Cancelled, WriteFailed };
-struct BackupResult {
-    BackupOutcome outcome = BackupOutcome::Failed;
-    int recordings = 0;
-    QString message; // why writing failed (shown already)
+// What a backup reads: the decoded configuration block and the bytes of every recording its
+// directory names (each followed by the byte after its data, which an upload copies too).
+struct ModuleRecordings {
+    DecodedConfig config;
+    std::array<QByteArray, Project::slot_count + 1> data; // 1..63; empty without a recording
 };
 
-// Reads the configuration block and every recording the directory names, then writes each
-// recording as "<project name>-NN.wav" beside `project_path` and the project itself. Nothing
-// is written before everything has been read, and each file is written whole or not at all.
-BackupResult backup_module(ModuleLink& link, const QString& project_path,
-                           const ReadStep& step = {});
+// A directory entry that points inside the sound area: a recording this tool can read.
+bool is_readable_recording(const DecodedSlot& slot);
 
-// A module-ready WAV: 8-bit mono PCM at `rate`, the byte that followed the data in the module
-// kept after the data chunk, so that an upload writes the same bytes again.
-QByteArray module_wav(QByteArrayView samples, int rate, char following_byte);
+enum class ReadOutcome { Done, Failed, Cancelled };
+
+// Opens the port of the found module, reads the configuration block and then every readable
+// recording, and closes the port. A failure has been reported; a cancel (through `step`)
+// ends the read quietly. Nothing is written.
+ReadOutcome read_module_recordings(ModuleLink& link, ModuleRecordings& out,
+                                   const ReadStep& step = {});

@@ -13,7 +13,6 @@ namespace {
 
 constexpr std::array<int, 13> preview_slots{1, 2, 7, 39, 42, 45, 48, 51, 53, 55, 57, 59, 61};
 constexpr std::array<int, 5> transition_sounds{53, 55, 57, 59, 61};
-constexpr qint64 recording_limit = 16 * 1024 * 1024;
 constexpr int fade_samples = DrivePreview::output_rate / 100; // a cut voice fades over 10 ms
 
 bool is_transition(int sound) {
@@ -101,7 +100,7 @@ const SincKernel& kernel() {
 std::shared_ptr<const PreviewRecording> load_preview_recording(const QString& path) {
     if (path.isEmpty())
         return nullptr;
-    const std::optional<QByteArray> bytes = read_regular_file(path, recording_limit);
+    const std::optional<QByteArray> bytes = read_regular_file(path, recording_file_limit);
     if (!bytes)
         return nullptr;
     const WavHeader h = parse_wav_header(bytes->left(wav_header_read), bytes->size());
@@ -115,6 +114,10 @@ std::shared_ptr<const PreviewRecording> load_preview_recording(const QString& pa
     for (qint64 i = 0; i < count; ++i)
         rec->samples[size_t(i)] = float((int(data[i]) - 128) / 128.0);
     return rec;
+}
+
+std::span<const int> drive_preview_slots() {
+    return preview_slots;
 }
 
 DrivePreview::DrivePreview(const Project& project) {

@@ -36,6 +36,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <span>
 #include <vector>
 
 // A recording as the module plays it: the data chunk's 8-bit samples, as -1..1.
@@ -47,6 +48,9 @@ struct PreviewRecording {
 // The samples of a file the module can play (8-bit mono, 11,025 or 22,050 Hz); nothing for
 // a missing file or one the module would refuse.
 std::shared_ptr<const PreviewRecording> load_preview_recording(const QString& path);
+// The slots a drive preview plays, and the largest recording it reads.
+std::span<const int> drive_preview_slots();
+inline constexpr qint64 recording_file_limit = 16 * 1024 * 1024;
 
 class DrivePreview {
 public:

@@ -69,6 +69,11 @@ inline constexpr Trilingual config_read_nothing{
 inline constexpr Trilingual config_read_changed{
     "%1 CVs wurden geändert: %2", "%1 CVs were changed: %2", "%1 CV ont été modifiées : %2"};
 
+// One changed setting: %1 its caption, %2 the old and %3 the new value.
+inline constexpr Trilingual setting_change{"%1: %2 → %3", "%1: %2 → %3", "%1 : %2 → %3"};
+inline constexpr Trilingual switch_on{"ein", "on", "activé"};
+inline constexpr Trilingual switch_off{"aus", "off", "désactivé"};
+
 inline constexpr Trilingual backup_title{"Soundmodul sichern", "Back up sound module",
                                          "Sauvegarder le module sonore"};
 inline constexpr Trilingual backup_cancelled{"Sicherung abgebrochen, nichts geschrieben.",
@@ -78,10 +83,26 @@ inline constexpr Trilingual backup_cancelled{"Sicherung abgebrochen, nichts gesc
 inline constexpr Trilingual backup_done{"Soundmodul gesichert in %1 (%2 Aufnahmen).",
                                         "Sound module backed up to %1 (%2 recordings).",
                                         "Module sonore sauvegardé dans %1 (%2 enregistrements)."};
-// %1: the file, %2: the system's reason.
-inline constexpr Trilingual backup_write_failed{"Die Datei %1 konnte nicht geschrieben werden: %2",
-                                                "The file %1 could not be written: %2",
-                                                "Le fichier %1 n'a pas pu être écrit : %2"};
+// %1: the backup's folder, %2: the file and the system's reason.
+inline constexpr Trilingual backup_not_written{
+    "Die Sicherung konnte nicht in %1 geschrieben werden, der Ordner ist unverändert: %2",
+    "The backup could not be written to %1; the folder is unchanged: %2",
+    "La sauvegarde n'a pas pu être écrite dans %1 ; le dossier est inchangé : %2"};
+// %1: the folder.
+inline constexpr Trilingual backup_folder_not_empty{
+    "Der Ordner %1 ist nicht leer. Eine Sicherung braucht einen neuen oder leeren Ordner; "
+    "nichts wurde gelesen oder geschrieben.",
+    "The folder %1 is not empty. A backup needs a new or empty folder; nothing was read or "
+    "written.",
+    "Le dossier %1 n'est pas vide. Une sauvegarde demande un dossier nouveau ou vide ; rien n'a "
+    "été lu ni écrit."};
+// %1: the folder.
+inline constexpr Trilingual backup_replace_question{
+    "Der Ordner %1 ist nicht leer. Seinen ganzen Inhalt durch die Sicherung ersetzen?",
+    "The folder %1 is not empty. Replace all of its content with the backup?",
+    "Le dossier %1 n'est pas vide. Remplacer tout son contenu par la sauvegarde ?"};
+// %1: date and time. The window proposes it as the backup's new folder.
+inline constexpr Trilingual backup_folder_name{"Sicherung %1", "Backup %1", "Sauvegarde %1"};
 inline constexpr Trilingual backup_file_filter{"Soundmodul-Projekt (*.skp)|*.skp|",
                                                "Sound module project (*.skp)|*.skp|",
                                                "Projet de module sonore (*.skp)|*.skp|"};

@@ -10,6 +10,7 @@
 #include <QtTest>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 // The real tonlotse-cli against what breaks files: a full disk, missing or wrong targets,
 // names outside Windows-1252, FIFOs and devices where files belong.
@@ -264,6 +265,127 @@ private slots:
         QVERIFY2(run.exit_code == exit_code, qPrintable(run.err));
         QVERIFY(!run.err.isEmpty());
         qDebug("%s: %lld ms", QTest::currentDataTag(), clock.elapsed());
+    }
+
+    // An output that is one of the command's inputs (by any name) is refused, the input kept.
+    void output_that_is_an_input_is_refused_data() {
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<QString>("output"); // the name the output is given
+        QTest::newRow("convert, same name") << "convert"
+                                            << "in.wav";
+        QTest::newRow("convert, hard link") << "convert"
+                                            << "hard.wav";
+        QTest::newRow("convert, symbolic link") << "convert"
+                                                << "soft.wav";
+        QTest::newRow("decode") << "decode"
+                                << "fw.bin";
+        QTest::newRow("render, the project") << "render"
+                                             << "r.skp";
+        QTest::newRow("render, a recording") << "render"
+                                             << "in.wav";
+    }
+    void output_that_is_an_input_is_refused() {
+        QFETCH(QString, command);
+        QFETCH(QString, output);
+        const QString folder = in_dir(QStringLiteral("same"));
+        QDir(folder).removeRecursively();
+        QVERIFY(QDir().mkpath(folder));
+        auto at = [&](const QString& name) { return folder + QLatin1Char('/') + name; };
+        test_wav::write_mono(at(QStringLiteral("in.wav")), 3000, 22050);
+        QVERIFY(QFile::copy(QStringLiteral(TONLOTSE_FIXTURES_DIR "/Firmware-Update.bin"),
+                            at(QStringLiteral("fw.bin"))));
+        QVERIFY(::link(QFile::encodeName(at(QStringLiteral("in.wav"))).constData(),
+                       QFile::encodeName(at(QStringLiteral("hard.wav"))).constData()) == 0);
+        QVERIFY(QFile::link(at(QStringLiteral("in.wav")), at(QStringLiteral("soft.wav"))));
+        QCOMPARE(cli({QStringLiteral("new"), at(QStringLiteral("r.skp"))}).exit_code, 0);
+        ProfileFile f;
+        QVERIFY(f.load(at(QStringLiteral("r.skp"))));
+        f.set_value(QStringLiteral("SOUND01"), QStringLiteral("FILENAME"),
+                    QStringLiteral("in.wav"));
+        QVERIFY(f.save(at(QStringLiteral("r.skp"))));
+        const QByteArray before = test_files::read_bytes(at(output));
+
+        QStringList args{command};
+        if (command == QLatin1String("convert"))
+            args << at(QStringLiteral("in.wav")) << at(output);
+        else if (command == QLatin1String("decode"))
+            args << at(QStringLiteral("fw.bin")) << at(output);
+        else
+            args << at(QStringLiteral("r.skp")) << at(output) << QStringLiteral("--throttle")
+                 << QStringLiteral("0:0,1:100");
+        const CliRun run = cli(args);
+        QCOMPARE(run.exit_code, 1);
+        QVERIFY2(run.err.contains(QStringLiteral("ist dieselbe Datei wie")), qPrintable(run.err));
+        QCOMPARE(test_files::read_bytes(at(output)), before);
+    }
+
+    // Why a project could not be read, with its path: not "invalid format" for what was
+    // never read.
+    void project_read_errors_name_the_cause_data() {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("cause");
+        QTest::newRow("missing") << "missing"
+                                 << "No such file or directory";
+        QTest::newRow("folder") << "folder"
+                                << "Is a directory";
+        QTest::newRow("fifo") << "fifo"
+                              << "Not a regular file";
+        QTest::newRow("too large") << "large"
+                                   << "File too large";
+        QTest::newRow("not a project") << "other"
+                                       << "Ungültiges Format der Datei";
+    }
+    void project_read_errors_name_the_cause() {
+        QFETCH(QString, kind);
+        QFETCH(QString, cause);
+        const QString path = in_dir(QStringLiteral("read-%1.skp").arg(kind));
+        if (kind == QLatin1String("folder")) {
+            QVERIFY(QDir().mkpath(path));
+        } else if (kind == QLatin1String("fifo")) {
+            QVERIFY(mkfifo(QFile::encodeName(path).constData(), 0600) == 0);
+        } else if (kind == QLatin1String("large")) {
+            QFile f(path);
+            QVERIFY(f.open(QIODevice::WriteOnly) && f.resize(qint64(1) << 30));
+        } else if (kind == QLatin1String("other")) {
+            QVERIFY(test_files::write_bytes(path, "[CV]\r\nCV100=1\r\n"));
+        }
+        const CliRun run = cli({QStringLiteral("check"), path});
+        QCOMPARE(run.exit_code, 1);
+        QVERIFY2(run.err.contains(cause) && run.err.contains(path), qPrintable(run.err));
+        if (kind != QLatin1String("other"))
+            QVERIFY2(!run.err.contains(QStringLiteral("Ungültiges Format")), qPrintable(run.err));
+    }
+
+    // Each recording the preview plays that is missing or refused is named; the file is
+    // written all the same, with exit 1.
+    void render_names_missing_recordings() {
+        const QString project = in_dir(QStringLiteral("render.skp"));
+        QCOMPARE(cli({QStringLiteral("new"), project}).exit_code, 0);
+        test_wav::write_mono(in_dir(QStringLiteral("engine.wav")), 3000, 22050);
+        QVERIFY(test_files::write_bytes(in_dir(QStringLiteral("noise.wav")), "not a WAV"));
+        ProfileFile f;
+        QVERIFY(f.load(project));
+        const struct {
+            const char* section;
+            const char* file;
+        } slots_[] = {{"SOUND01", "gone.wav"}, {"SOUND02", "noise.wav"}, {"SOUND07", "engine.wav"}};
+        for (const auto& slot : slots_)
+            f.set_value(QLatin1String(slot.section), QStringLiteral("FILENAME"),
+                        QLatin1String(slot.file));
+        QVERIFY(f.save(project));
+        const QString out = in_dir(QStringLiteral("render.wav"));
+        const CliRun run =
+            cli({QStringLiteral("--lang"), QStringLiteral("en"), QStringLiteral("render"), project,
+                 out, QStringLiteral("--throttle"), QStringLiteral("0:0,1:100")});
+        QCOMPARE(run.exit_code, 1);
+        QCOMPARE(run.err.count(QStringLiteral("its place stays silent")), 2);
+        QVERIFY2(run.err.contains(in_dir(QStringLiteral("gone.wav")) +
+                                  QStringLiteral(": No such file or directory")),
+                 qPrintable(run.err));
+        QVERIFY2(run.err.contains(QStringLiteral("noise.wav is missing or refused")),
+                 qPrintable(run.err));
+        QVERIFY(!run.err.contains(QStringLiteral("engine.wav")));
+        QVERIFY(test_files::read_bytes(out).startsWith("RIFF"));
     }
 };
 

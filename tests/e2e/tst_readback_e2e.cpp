@@ -12,8 +12,11 @@
 #include "text/text_table.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QMap>
+#include <QRandomGenerator>
 #include <QRegularExpression>
+#include <QSet>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QtEndian>
@@ -60,6 +63,31 @@ public:
 private:
     QByteArray before_;
 };
+
+// Every name in `folder`, hidden ones included.
+QStringList entries(const QString& folder) {
+    return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot,
+                                  QDir::Name);
+}
+
+// An earlier backup of another module: names and bytes the new one does not have.
+const QStringList old_backup{QStringLiteral("backup-01.wav"), QStringLiteral("backup-07.wav"),
+                             QStringLiteral("backup.skp")};
+bool write_old_backup(const QString& folder) {
+    QDir().mkpath(folder);
+    for (const QString& name : old_backup)
+        if (!test_files::write_bytes(folder + QLatin1Char('/') + name, "old " + name.toLatin1()))
+            return false;
+    return true;
+}
+bool is_old_backup(const QString& folder) {
+    if (entries(folder) != old_backup)
+        return false;
+    for (const QString& name : old_backup)
+        if (test_files::read_bytes(folder + QLatin1Char('/') + name) != "old " + name.toLatin1())
+            return false;
+    return true;
+}
 
 bool read_skp(const QString& path, Project& p) {
     FakeFrontend frontend;
@@ -445,6 +473,111 @@ private Q_SLOTS:
             QVERIFY2(frame.startsWith(QStringLiteral("AA 01")) ||
                          frame.startsWith(QStringLiteral("AA 07")),
                      qPrintable(frame));
+
+    // A folder that is not empty: exit 1 before the module is even searched, nothing
+    // touched; with --force its content is replaced as a whole.
+    void backup_never_clobbers() {
+        QTemporaryDir dir;
+        LoggingSim sim(dir, {QStringLiteral("--load"), uploaded()});
+        const QString out = dir.filePath(QStringLiteral("earlier"));
+        QVERIFY(write_old_backup(out));
+        const QStringList args{QStringLiteral("backup"), QStringLiteral("--port"), sim.device(),
+                               out};
+        const CliRun refused = cli(dir, args);
+        QCOMPARE(refused.exit_code, 1);
+        QVERIFY2(refused.err.contains(QStringLiteral("ist nicht leer")) &&
+                     refused.err.contains(out) && refused.err.contains(QStringLiteral("--force")),
+                 qPrintable(refused.err));
+        QVERIFY(is_old_backup(out));
+
+        const CliRun forced = cli(dir, args + QStringList{QStringLiteral("--force")});
+        QVERIFY2(forced.exit_code == 0, qPrintable(forced.err));
+        QCOMPARE(entries(out),
+                 (QStringList{QStringLiteral("backup-01.wav"), QStringLiteral("backup-40.wav"),
+                              QStringLiteral("backup.skp")}));
+        QCOMPARE(samples_of(test_files::read_bytes(out + QStringLiteral("/backup-40.wav"))),
+                 b_samples_);
+        QCOMPARE(entries(dir.path()).filter(QStringLiteral(".tmp")), QStringList());
+        sim.stop();
+        // The refused run did not open the port: the only identification is the forced run's.
+        QCOMPARE(
+            sim.frames().filter(QRegularExpression(QStringLiteral("^AA 07 3F E0 00 3F$"))).size(),
+            1);
+    }
+
+    // kill -9 at random moments of `backup --force` over an earlier backup, on a line paced
+    // like the real one: the folder holds the old backup or the whole new one, never a mix;
+    // the temporary folder of a killed run is gone after the next run.
+    void backup_killed_at_random_moments() {
+        QTemporaryDir dir;
+        const QString out = dir.filePath(QStringLiteral("b"));
+        const QString settings = dir.filePath(QStringLiteral("soundmodul.ini"));
+        QVERIFY(test_files::write_bytes(settings, {}));
+        const QStringList pace{QStringLiteral("--load"), uploaded(), QStringLiteral("--byte-rate"),
+                               QStringLiteral("11520")};
+        auto start = [&](QProcess& cli_process, const QString& device) {
+            cli_process.start(bin_dir + QStringLiteral("/tonlotse-cli"),
+                              {QStringLiteral("--settings"), settings, QStringLiteral("backup"),
+                               QStringLiteral("--port"), device, out, QStringLiteral("--force")});
+            return cli_process.waitForStarted();
+        };
+        // A clean run gives the new backup's bytes and the length of a run.
+        QMap<QString, QByteArray> fresh;
+        QElapsedTimer clock;
+        {
+            LoggingSim sim(dir, pace);
+            QProcess run;
+            clock.start();
+            QVERIFY(start(run, sim.device()) && run.waitForFinished(60000));
+            QCOMPARE(run.exitCode(), 0);
+            for (const QString& name : entries(out))
+                fresh[name] = test_files::read_bytes(out + QLatin1Char('/') + name);
+        }
+        const int run_ms = int(clock.elapsed());
+        QCOMPARE(fresh.size(), 3);
+
+        int old_seen = 0, new_seen = 0;
+        QSet<QString> temp_left;
+        for (int run = 0; run < 12; ++run) {
+            QDir(out).removeRecursively();
+            QVERIFY(write_old_backup(out));
+            LoggingSim sim(dir, pace);
+            QProcess cli_process;
+            QVERIFY(start(cli_process, sim.device()));
+            // A moment anywhere in the run, near its end, or in the write phase itself: as soon
+            // as the temporary folder is there.
+            auto* random = QRandomGenerator::global();
+            bool running = true;
+            if (run % 3 == 2) {
+                while (running && entries(dir.path()).filter(QStringLiteral(".tmp")).isEmpty())
+                    running = !cli_process.waitForFinished(1);
+            } else {
+                const int at = run % 3 ? int(random->bounded(run_ms))
+                                       : run_ms * (80 + int(random->bounded(30))) / 100;
+                running = !cli_process.waitForFinished(at);
+            }
+            if (running) {
+                cli_process.kill();
+                cli_process.waitForFinished();
+            }
+            if (is_old_backup(out)) {
+                ++old_seen;
+            } else {
+                QCOMPARE(entries(out), QStringList(fresh.keys()));
+                for (auto it = fresh.cbegin(); it != fresh.cend(); ++it)
+                    QCOMPARE(test_files::read_bytes(out + QLatin1Char('/') + it.key()), it.value());
+                ++new_seen;
+            }
+            for (const QString& name : entries(dir.path()).filter(QStringLiteral(".tmp")))
+                temp_left.insert(name);
+        }
+        qDebug("12 runs: %d old, %d new, %d temporary folders left behind by kill -9", old_seen,
+               new_seen, int(temp_left.size()));
+        LoggingSim sim(dir, pace);
+        QProcess last;
+        QVERIFY(start(last, sim.device()) && last.waitForFinished(60000));
+        QCOMPARE(last.exitCode(), 0);
+        QCOMPARE(entries(dir.path()).filter(QStringLiteral(".tmp")), QStringList());
     }
 
     void usage() {

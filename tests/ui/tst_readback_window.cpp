@@ -6,6 +6,7 @@
 #include "link/module_link.h"
 #include "main_window_rig.h"
 #include "sound/flash_image.h"
+#include "support/file_bytes.h"
 #include "support/sim_process.h"
 #include "text/texts_readback.h"
 
@@ -119,13 +120,21 @@ private slots:
                  t(texts_readback::menu_read_config));
     }
 
+    // The name chosen becomes the backup's own folder. A folder that is not empty is
+    // replaced only after a Yes, and then as a whole.
     void backup_data() {
         QTest::addColumn<bool>("cancel");
-        QTest::newRow("finished") << false;
-        QTest::newRow("cancelled") << true;
+        QTest::addColumn<bool>("earlier");     // the folder holds an earlier backup
+        QTest::addColumn<bool>("replace_yes"); // the answer to the question
+        QTest::newRow("finished") << false << false << false;
+        QTest::newRow("cancelled") << true << false << false;
+        QTest::newRow("not empty, kept") << false << true << false;
+        QTest::newRow("not empty, replaced") << false << true << true;
     }
     void backup() {
         QFETCH(bool, cancel);
+        QFETCH(bool, earlier);
+        QFETCH(bool, replace_yes);
         Project p;
         new_project(p);
         // Paced like the real line: 6,000 bytes take about half a second.
@@ -134,6 +143,12 @@ private slots:
         MainWindowRig rig(settings_for(sim.device(), 1).constData());
         rig.window->start();
         QTemporaryDir out;
+        const QString folder = out.filePath(QStringLiteral("m"));
+        if (earlier) {
+            QVERIFY(QDir().mkpath(folder));
+            QVERIFY(test_files::write_bytes(folder + QStringLiteral("/old.skp"), "old"));
+            rig.dialogs.answers << (replace_yes ? MsgAnswer::Yes : MsgAnswer::No);
+        }
         rig.dialogs.save_answers << out.filePath(QStringLiteral("m.skp"));
         bool dialog_seen = false;
         QTimer probe;
@@ -148,18 +163,30 @@ private slots:
         });
         probe.start(20);
         click_in_menu(rig, "mnu_soundmodul_sichern");
+        if (earlier)
+            QTRY_VERIFY(!rig.dialogs.messages.isEmpty());
         QTRY_VERIFY(!rig.window->busy().is_busy());
         probe.stop();
-        QVERIFY(dialog_seen);
-        const QStringList files = QDir(out.path()).entryList(QDir::Files);
-        if (cancel) {
-            QVERIFY2(files.isEmpty(), qPrintable(files.join(' ')));
-            QVERIFY(rig.dialogs.messages.isEmpty());
+        const QStringList files =
+            QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot);
+        const QStringList beside =
+            QDir(out.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+        QCOMPARE(beside, earlier || !cancel ? QStringList{QStringLiteral("m")} : QStringList());
+        const TextTable& t = rig.window->texte();
+        if (earlier) {
+            QCOMPARE(rig.dialogs.messages[0].buttons, MsgButtons::YesNo);
+            QVERIFY(rig.dialogs.messages[0].text.contains(folder));
+        }
+        if (cancel || (earlier && !replace_yes)) {
+            QCOMPARE(dialog_seen, cancel);
+            QCOMPARE(files, earlier ? QStringList{QStringLiteral("old.skp")} : QStringList());
+            QCOMPARE(rig.dialogs.messages.size(), earlier ? 1 : 0);
         } else {
+            QVERIFY(dialog_seen);
             QCOMPARE(files, (QStringList{"m-01.wav", "m.skp"}));
-            QCOMPARE(rig.dialogs.messages.size(), 1);
-            QCOMPARE(rig.dialogs.messages[0].title,
-                     rig.window->texte()(texts_readback::backup_title));
+            QCOMPARE(rig.dialogs.messages.size(), earlier ? 2 : 1);
+            QCOMPARE(rig.dialogs.messages.last().title, t(texts_readback::backup_title));
+            QVERIFY(rig.dialogs.messages.last().text.contains(folder + QStringLiteral("/m.skp")));
         }
         QVERIFY(!rig.window->link().transfer_failed);
     }

@@ -52,6 +52,9 @@ bool cli_open_project(CliContext& ctx, const QString& path, Project& project);
 // Writes `bytes` to `path` whole or not at all; a failure is reported as the window would
 // (with the path and the system's reason) and gives false, so the command exits 1.
 bool cli_write_file(CliContext& ctx, const QString& path, const QByteArray& bytes);
+// True, after the message, when `output` is the same file as one of `inputs` (links and
+// other names of it included): the command then exits 1 without writing.
+bool cli_output_is_input(CliContext& ctx, const QString& output, const QStringList& inputs);
 // The message of a file that was not written; `reason` names the path and the cause.
 void cli_report_not_written(CliContext& ctx, const QString& reason);
 

@@ -64,6 +64,8 @@ int cmd_convert(CliContext& ctx, const QStringList& args) {
     if (!cli_input_exists(ctx, files[0]))
         return ExitRefused;
 
+    if (cli_output_is_input(ctx, files[1], {files[0]}))
+        return ExitRefused;
     const ConvertResult result = convert_file(files[0], files[1], options);
     const QString title = ctx.texte(conv_error_title);
     if (result.fault != ConvertFault::None) {

@@ -94,6 +94,16 @@ bool cli_write_file(CliContext& ctx, const QString& path, const QByteArray& byte
     return false;
 }
 
+bool cli_output_is_input(CliContext& ctx, const QString& output, const QStringList& inputs) {
+    for (const QString& input : inputs) {
+        if (!is_same_file(output, input))
+            continue;
+        cli_report_not_written(ctx, ctx.texte(texts_safety::output_is_input).arg(output, input));
+        return true;
+    }
+    return false;
+}
+
 void cli_report_not_written(CliContext& ctx, const QString& reason) {
     ctx.frontend.message(ctx.texte(texts_safety::file_not_written_title),
                          ctx.texte(texts_safety::file_not_written) + QStringLiteral("\r\n\r\n") +

@@ -4,11 +4,10 @@
 #include "core/new_project.h"
 #include "core/project_commands.h"
 #include "link/readback.h"
+#include "workflow/config_takeover.h"
+#include "workflow/module_backup.h"
 
-#include <QDir>
 #include <QTextStream>
-
-namespace {} // namespace
 
 int cmd_read_config(CliContext& ctx, const QStringList& args) {
     QString device, out;
@@ -30,35 +29,45 @@ int cmd_read_config(CliContext& ctx, const QStringList& args) {
 
     Project project;
     new_project(project);
-    Project before = project;
-    // What differs from a new project, one CV a line: "cv<TAB>new value<TAB>read value".
+    // What differs from a new project, one CV a line: "cv<TAB>new value<TAB>read value"; the
+    // same list by caption on stderr, as the window shows it.
+    const QList<SettingChange> changes = take_over_config(project, *config);
     QTextStream stdout_stream(stdout);
-    for (int cv : take_over_config(project, *config))
-        stdout_stream << cv << '\t' << before.txt_cv(cv) << '\t' << project.txt_cv(cv) << '\n';
+    for (const SettingChange& c : changes)
+        stdout_stream << c.cv << '\t' << c.before << '\t' << c.after << '\n';
     stdout_stream.flush();
+    report_config_taken_over(ctx.frontend, ctx.texte, changes);
     FileDialogState dialog;
     ProjectCommands commands(project, ctx.settings, dialog, ctx.frontend, ctx.texte);
     return commands.write_project(out) ? ExitOk : ExitRefused;
 }
 
 int cmd_backup(CliContext& ctx, const QStringList& args) {
-    QString device, outdir;
-    if (!word_and_port(args, outdir, device))
+    QStringList words = args;
+    BackupTarget target;
+    target.replace = words.removeAll(QStringLiteral("--force")) > 0;
+    target.name = QStringLiteral("backup");
+    QString device;
+    if (!word_and_port(words, target.folder, device))
         return command_usage_error("backup");
     if (!cli_load_settings(ctx))
         return ExitUsage;
+    if (!backup_folder_allowed(ctx.frontend, ctx.texte, target)) {
+        QTextStream(stderr) << "tonlotse-cli: --force replaces the folder's content\n";
+        return ExitRefused;
+    }
     CliLink module(ctx);
     const Transfer transfer = module.link.begin_transfer();
     if (!module.find_module(device))
         return ExitTransfer;
-    const BackupResult result =
-        backup_module(module.link, QDir(outdir).filePath(QStringLiteral("backup.skp")));
+    const BackupResult result = backup_module(module.link, target);
     switch (result.outcome) {
     case BackupOutcome::Cancelled:
         return module.interrupt.exit_code(ExitTransfer);
     case BackupOutcome::Done:
         return ExitOk;
     case BackupOutcome::WriteFailed:
+    case BackupOutcome::NotEmpty:
         return ExitRefused;
     default:
         return ExitTransfer;

@@ -1,11 +1,17 @@
 #include "ui/main/readback_menu.h"
 
+#include "core/safe_file.h"
 #include "link/config_upload.h"
 #include "link/module_link.h"
 #include "link/readback.h"
 #include "text/texts_readback.h"
 #include "ui/main/main_window.h"
+#include "workflow/config_takeover.h"
+#include "workflow/module_backup.h"
 
+#include <QDateTime>
+#include <QDir>
+#include <QFileInfo>
 #include <QMenu>
 #include <QStringList>
 
@@ -57,23 +63,12 @@ void ReadbackMenu::mnu_konfiguration_lesen_Click() {
     }
     if (!config)
         return;
-    const QList<int> changed = take_over_config(window_.project(), *config);
+    const QList<SettingChange> changes = take_over_config(window_.project(), *config);
     // The whole configuration read is one step that Ctrl+Z takes back.
     window_.history().commit();
     Q_EMIT window_.project_replaced();
     window_.ts_1_Click();
-
-    const TextTable& t = window_.texte();
-    QString text = t(texts_readback::config_read_nothing);
-    if (!changed.isEmpty()) {
-        QStringList names;
-        for (int cv : changed)
-            names << QStringLiteral("CV%1").arg(cv);
-        text = t(texts_readback::config_read_changed)
-                   .arg(changed.size())
-                   .arg(names.join(QStringLiteral(", ")));
-    }
-    window_.frontend().message(t(texts_readback::config_read_title), text, MsgIcon::Information);
+    report_config_taken_over(window_.frontend(), window_.texte(), changes);
 }
 
 void ReadbackMenu::mnu_soundmodul_sichern_Click() {
@@ -88,14 +83,32 @@ void ReadbackMenu::mnu_soundmodul_sichern_Click() {
     request.initial_folder = window_.settings().pfad_projekt;
     request.default_extension = QStringLiteral("skp");
     request.filter = t(texts_readback::backup_file_filter);
+    // The name chosen is the backup's own new folder: "<name>/<name>.skp" and its recordings.
+    request.file_name = QDir(request.initial_folder)
+                            .filePath(proposed_backup_name(t, QDateTime::currentDateTime()));
     const QString path = window_.frontend().choose_save_file(request);
     if (path.isEmpty())
         return;
+    const QFileInfo chosen(path);
+    BackupTarget target;
+    target.name = chosen.suffix().compare(QLatin1String("skp"), Qt::CaseInsensitive) == 0
+                      ? chosen.completeBaseName()
+                      : chosen.fileName();
+    target.folder = chosen.dir().filePath(target.name);
+    if (!is_missing_or_empty_folder(target.folder)) {
+        if (window_.frontend().message(
+                t(texts_readback::backup_title),
+                t(texts_readback::backup_replace_question).arg(QDir(target.folder).absolutePath()),
+                MsgIcon::Question, MsgButtons::YesNo) != MsgAnswer::Yes)
+            return;
+        target.replace = true;
+    }
 
     // The progress, its time left and the Cancel button are the status area's.
-    const BackupResult result = backup_module(window_.link(), path);
+    const BackupResult result = backup_module(window_.link(), target);
     if (result.outcome == BackupOutcome::Done)
-        window_.frontend().message(t(texts_readback::backup_title),
-                                   t(texts_readback::backup_done).arg(path).arg(result.recordings),
-                                   MsgIcon::Information);
+        window_.frontend().message(
+            t(texts_readback::backup_title),
+            t(texts_readback::backup_done).arg(result.project_file).arg(result.recordings),
+            MsgIcon::Information);
 }
