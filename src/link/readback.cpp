@@ -118,18 +118,19 @@ void put_le(QByteArray& out, quint32 value, int bytes) {
 FlashReader::FlashReader(ModuleLink& link, qint64 total, ReadStep step)
     : link_(link), total_(qMax<qint64>(total, 1)), step_(std::move(step)) {}
 
-bool FlashReader::show_progress() {
+bool FlashReader::show_progress(qint64 taken_in_run) {
     const qint64 now = QDateTime::currentMSecsSinceEpoch();
     if (started_ms_ < 0)
         started_ms_ = now;
-    QString caption = link_messages::percent(done_, total_);
-    if (done_ > 0) {
-        const qint64 left_ms = (now - started_ms_) * (total_ - done_) / done_;
+    const qint64 done = qMin(done_ + taken_in_run, total_);
+    QString caption = link_messages::percent(done, total_);
+    if (done > 0) {
+        const qint64 left_ms = (now - started_ms_) * (total_ - done) / done;
         caption = link_.texte()(texts_readback::progress_time_left)
                       .arg(caption, time_left_text((left_ms + 999) / 1000));
     }
     // The bar counts in hundredths of a percent.
-    const int value = int(done_ * 10000 / total_);
+    const int value = int(done * 10000 / total_);
     link_.frontend().show_progress(caption, value, 10000);
     return step_ && step_(caption, value, 10000);
 }
@@ -225,6 +226,10 @@ FlashReader::PassEnd FlashReader::pass(Mode mode, QList<Piece>& pieces, qint64 f
         } else {
             stop = true;
         }
+        // The window repaints while rs232_in waits; the progress is redrawn every 16 pieces.
+        if (!stop && agreed.size() % 16 == 0 &&
+            show_progress(qint64(agreed.size()) * frames::max_read_bytes))
+            return PassEnd::Cancelled;
     }
     // Every reply is in: nothing may follow.
     if (!pending.isEmpty() || !ModuleLink::is_timeout(link_.rs232_in(1, quiet_after_run)))
@@ -250,7 +255,6 @@ FlashReader::Result FlashReader::run(Mode mode, quint32 address, qint64 count,
     qint64 first = 0;
     int spoilt_in_a_row = 0;
     while (first < pieces.size()) {
-        // The window repaints while rs232_in waits; the progress is redrawn every run.
         if (show_progress()) {
             cancelled_ = true;
             return result;
@@ -258,6 +262,10 @@ FlashReader::Result FlashReader::run(Mode mode, quint32 address, qint64 count,
         qint64 agreed_until = first;
         std::optional<Result> verdict;
         const PassEnd end = pass(mode, pieces, first, expected, agreed_until, verdict);
+        if (end == PassEnd::Cancelled) {
+            cancelled_ = true;
+            return result;
+        }
         if (end != PassEnd::Clean) {
             ++stats_.spoilt_passes;
             const bool late = end == PassEnd::Late;
