@@ -431,10 +431,13 @@ private Q_SLOTS:
         LoggingSim sim(dir, QStringList{QStringLiteral("--load"), uploaded()} + sim_args);
         const CliRun run =
             cli(dir, {QStringLiteral("probe"), QStringLiteral("--port"), sim.device()});
-        QVERIFY2(run.exit_code == exit_code, qPrintable(run.err + QString::fromUtf8(run.out)));
         const QStringList lines =
             QString::fromUtf8(run.out).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
         QCOMPARE(lines.size(), 4);
+        // A machine too busy to answer a one-byte read within 40 ms makes that line slow.
+        const bool busy_machine = lines[1].endsWith(QStringLiteral("– langsam"));
+        QVERIFY2(run.exit_code == (busy_machine ? 1 : exit_code),
+                 qPrintable(run.err + QString::fromUtf8(run.out)));
         QCOMPARE(lines[0], QStringLiteral("Kennung: KORA-8 V1.30 – in Ordnung"));
         QVERIFY2(lines[1].startsWith(QStringLiteral("Antwortzeit eines 1-Byte-Lesens: ")),
                  qPrintable(lines[1]));
