@@ -48,19 +48,6 @@ QMap<QString, QByteArray> folder_files(const QString& folder) {
     return files;
 }
 
-// The link's time-outs at half their length for the programs started meanwhile, so that a
-// late reply costs less; pauses at a tenth, as CTest sets them for these tests.
-class ShorterTimeouts {
-public:
-    ShorterTimeouts() : before_(qgetenv("TONLOTSE_LINK_TIMING")) {
-        qputenv("TONLOTSE_LINK_TIMING", "0.1,0.5");
-    }
-    ~ShorterTimeouts() { qputenv("TONLOTSE_LINK_TIMING", before_); }
-
-private:
-    QByteArray before_;
-};
-
 bool read_skp(const QString& path, Project& p) {
     FakeFrontend frontend;
     TextTable texte;
@@ -325,7 +312,7 @@ private Q_SLOTS:
             {"one bit off, second read of a piece", rc, {"read:4:corrupt"}, true},
             {"noise before a reply", rc, {"read:26:garbage"}, true},
             {"late within the time-out", rc, {"read:5:delay=200"}, true},
-            {"late past the time-out", rc, {"read:20:delay=1500"}, true},
+            {"late past the time-out", rc, {"read:20:delay=2500"}, true},
             {"no answer", rc, {"read:7:silent"}, true},
             {"doubled reply, then noise", rc, {"read:3:twice", "read:8:garbage"}, true},
             {"noise on every run", rc, {}, false},
@@ -334,7 +321,7 @@ private Q_SLOTS:
             {"inverted data, sounds", bk, {"read:90:checksum"}, true},
             {"one bit off, second slot", bk, {"read:132:corrupt"}, true},
             {"noise before a slot", bk, {"read:131:garbage"}, true},
-            {"late past the time-out, sounds", bk, {"read:100:delay=1500"}, true},
+            {"late past the time-out, sounds", bk, {"read:100:delay=2500"}, true},
             {"doubled reply in the block, one bit off in the sounds",
              bk,
              {"read:12:twice", "read:77:corrupt"},
@@ -357,7 +344,6 @@ private Q_SLOTS:
         for (const QString& f : faults)
             sim_args << QStringLiteral("--fault") << f;
         QTemporaryDir dir;
-        ShorterTimeouts shorter;
         const CliRun run = read_back(dir, command, sim_args);
         const QMap<QString, QByteArray> files = read_back_files(dir, command);
         if (run.exit_code == 0) {
@@ -387,7 +373,6 @@ private Q_SLOTS:
     void module_without_buffer() {
         QFETCH(QString, command);
         QTemporaryDir dir;
-        ShorterTimeouts shorter;
         const CliRun run =
             read_back(dir, command,
                       {QStringLiteral("--byte-rate"), QStringLiteral("11520"),
@@ -427,7 +412,6 @@ private Q_SLOTS:
         QFETCH(int, exit_code);
         QFETCH(QString, two_requests);
         QTemporaryDir dir;
-        ShorterTimeouts shorter;
         LoggingSim sim(dir, QStringList{QStringLiteral("--load"), uploaded()} + sim_args);
         const CliRun run =
             cli(dir, {QStringLiteral("probe"), QStringLiteral("--port"), sim.device()});
