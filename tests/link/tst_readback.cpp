@@ -10,9 +10,10 @@
 
 namespace {
 
-// Three pieces: the first two alike, the third not.
+// Three whole pieces: the first two alike, the third not.
 QByteArray flash_bytes() {
-    return QByteArray(2 * frames::max_read_bytes, '\x11') + QByteArray(40, '\x22');
+    return QByteArray(2 * frames::max_read_bytes, '\x11') +
+           QByteArray(frames::max_read_bytes, '\x22');
 }
 
 } // namespace
