@@ -107,11 +107,12 @@ bool begin_reading(ModuleLink& link) {
 FlashReader::FlashReader(ModuleLink& link, qint64 total, ReadStep step)
     : link_(link), total_(qMax<qint64>(total, 1)), step_(std::move(step)) {}
 
-bool FlashReader::show_progress() {
+bool FlashReader::show_progress(qint64 taken_in_run) {
     // The front end adds the time left.
-    const QString caption = link_messages::percent(done_, total_);
+    const qint64 done = qMin(done_ + taken_in_run, total_);
+    const QString caption = link_messages::percent(done, total_);
     // The bar counts in hundredths of a percent.
-    const int value = int(done_ * 10000 / total_);
+    const int value = int(done * 10000 / total_);
     link_.frontend().show_progress(caption, value, 10000);
     return step_ && step_(caption, value, 10000);
 }
@@ -207,6 +208,10 @@ FlashReader::PassEnd FlashReader::pass(Mode mode, QList<Piece>& pieces, qint64 f
         } else {
             stop = true;
         }
+        // The window repaints while rs232_in waits; the progress is redrawn every 16 pieces.
+        if (!stop && agreed.size() % 16 == 0 &&
+            show_progress(qint64(agreed.size()) * frames::max_read_bytes))
+            return PassEnd::Cancelled;
     }
     // Every reply is in: nothing may follow.
     if (!pending.isEmpty() || !ModuleLink::is_timeout(link_.rs232_in(1, quiet_after_run)))
@@ -240,6 +245,10 @@ FlashReader::Result FlashReader::run(Mode mode, quint32 address, qint64 count,
         qint64 agreed_until = first;
         std::optional<Result> verdict;
         const PassEnd end = pass(mode, pieces, first, expected, agreed_until, verdict);
+        if (end == PassEnd::Cancelled) {
+            cancelled_ = true;
+            return result;
+        }
         if (end != PassEnd::Clean) {
             ++stats_.spoilt_passes;
             const bool late = end == PassEnd::Late;

@@ -72,7 +72,7 @@ private:
         int length = 0;
         QList<QByteArray> reads; // from runs that counted
     };
-    enum class PassEnd { Clean, Stray, Late };
+    enum class PassEnd { Clean, Stray, Late, Cancelled };
     struct Result {
         std::optional<QByteArray> bytes;
         Verdict verdict = Verdict::Failed;
@@ -82,7 +82,7 @@ private:
     PassEnd pass(Mode mode, QList<Piece>& pieces, qint64 first, QByteArrayView expected,
                  qint64& agreed_until, std::optional<Result>& verdict);
     void fail(const QString& message);
-    bool show_progress(); // true: cancelled
+    bool show_progress(qint64 taken_in_run = 0); // true: cancelled
 
     ModuleLink& link_;
     qint64 total_;

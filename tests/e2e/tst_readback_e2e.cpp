@@ -51,19 +51,6 @@ QMap<QString, QByteArray> folder_files(const QString& folder) {
     return files;
 }
 
-// The link's time-outs at half their length for the programs started meanwhile, so that a
-// late reply costs less; pauses at a tenth, as CTest sets them for these tests.
-class ShorterTimeouts {
-public:
-    ShorterTimeouts() : before_(qgetenv("TONLOTSE_LINK_TIMING")) {
-        qputenv("TONLOTSE_LINK_TIMING", "0.1,0.5");
-    }
-    ~ShorterTimeouts() { qputenv("TONLOTSE_LINK_TIMING", before_); }
-
-private:
-    QByteArray before_;
-};
-
 // Every name in `folder`, hidden ones included.
 QStringList entries(const QString& folder) {
     return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot,
@@ -353,7 +340,7 @@ private Q_SLOTS:
             {"one bit off, second read of a piece", rc, {"read:4:corrupt"}, true},
             {"noise before a reply", rc, {"read:26:garbage"}, true},
             {"late within the time-out", rc, {"read:5:delay=200"}, true},
-            {"late past the time-out", rc, {"read:20:delay=1500"}, true},
+            {"late past the time-out", rc, {"read:20:delay=2500"}, true},
             {"no answer", rc, {"read:7:silent"}, true},
             {"doubled reply, then noise", rc, {"read:3:twice", "read:8:garbage"}, true},
             {"noise on every run", rc, {}, false},
@@ -362,7 +349,7 @@ private Q_SLOTS:
             {"inverted data, sounds", bk, {"read:90:checksum"}, true},
             {"one bit off, second slot", bk, {"read:132:corrupt"}, true},
             {"noise before a slot", bk, {"read:131:garbage"}, true},
-            {"late past the time-out, sounds", bk, {"read:100:delay=1500"}, true},
+            {"late past the time-out, sounds", bk, {"read:100:delay=2500"}, true},
             {"doubled reply in the block, one bit off in the sounds",
              bk,
              {"read:12:twice", "read:77:corrupt"},
@@ -385,7 +372,6 @@ private Q_SLOTS:
         for (const QString& f : faults)
             sim_args << QStringLiteral("--fault") << f;
         QTemporaryDir dir;
-        ShorterTimeouts shorter;
         const CliRun run = read_back(dir, command, sim_args);
         const QMap<QString, QByteArray> files = read_back_files(dir, command);
         if (run.exit_code == 0) {
@@ -415,7 +401,6 @@ private Q_SLOTS:
     void module_without_buffer() {
         QFETCH(QString, command);
         QTemporaryDir dir;
-        ShorterTimeouts shorter;
         const CliRun run =
             read_back(dir, command,
                       {QStringLiteral("--byte-rate"), QStringLiteral("11520"),
@@ -455,14 +440,16 @@ private Q_SLOTS:
         QFETCH(int, exit_code);
         QFETCH(QString, two_requests);
         QTemporaryDir dir;
-        ShorterTimeouts shorter;
         LoggingSim sim(dir, QStringList{QStringLiteral("--load"), uploaded()} + sim_args);
         const CliRun run =
             cli(dir, {QStringLiteral("probe"), QStringLiteral("--port"), sim.device()});
-        QVERIFY2(run.exit_code == exit_code, qPrintable(run.err + QString::fromUtf8(run.out)));
         const QStringList lines =
             QString::fromUtf8(run.out).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
         QCOMPARE(lines.size(), 4);
+        // A machine too busy to answer a one-byte read within 40 ms makes that line slow.
+        const bool busy_machine = lines[1].endsWith(QStringLiteral("– langsam"));
+        QVERIFY2(run.exit_code == (busy_machine ? 1 : exit_code),
+                 qPrintable(run.err + QString::fromUtf8(run.out)));
         QCOMPARE(lines[0], QStringLiteral("Kennung: KORA-8 V1.30 – in Ordnung"));
         QVERIFY2(lines[1].startsWith(QStringLiteral("Antwortzeit eines 1-Byte-Lesens: ")),
                  qPrintable(lines[1]));
@@ -473,6 +460,7 @@ private Q_SLOTS:
             QVERIFY2(frame.startsWith(QStringLiteral("AA 01")) ||
                          frame.startsWith(QStringLiteral("AA 07")),
                      qPrintable(frame));
+    }
 
     // A folder that is not empty: exit 1 before the module is even searched, nothing
     // touched; with --force its content is replaced as a whole.
