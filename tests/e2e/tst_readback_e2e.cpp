@@ -487,10 +487,11 @@ private Q_SLOTS:
                  b_samples_);
         QCOMPARE(entries(dir.path()).filter(QStringLiteral(".tmp")), QStringList());
         sim.stop();
-        // The refused run did not open the port: the only identification is the forced run's.
+        // The refused run did not open the port: the only reads of the block's first piece
+        // are the forced run's two.
         QCOMPARE(
             sim.frames().filter(QRegularExpression(QStringLiteral("^AA 07 3F E0 00 3F$"))).size(),
-            1);
+            2);
     }
 
     // kill -9 at random moments of `backup --force` over an earlier backup, on a line paced
