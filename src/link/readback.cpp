@@ -99,6 +99,15 @@ std::optional<QByteArray> FlashReader::read(quint32 address, qint64 count) {
         // The window repaints while rs232_in waits; the progress is redrawn every 16 frames.
         if (k % 16 == 0 && (show_progress() || link_.stop_here())) {
             cancelled_ = true;
+            // The replies to the requests ahead are on their way: take them off the line, so
+            // the end command that follows a cancel gets its own echo.
+            qint64 in_flight = -pending.size();
+            for (qint64 j = k; j < sent; ++j)
+                in_flight += piece(j) + 1;
+            if (in_flight > 0)
+                (void)link_.rs232_in(quint8(qMin<qint64>(in_flight, 255)),
+                                     frames::read_bytes_timeout);
+            link_.Comm1.discard_input();
             return std::nullopt;
         }
         // Requests ahead: the next ones travel while the module sends this reply, so neither

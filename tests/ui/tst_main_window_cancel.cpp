@@ -23,14 +23,6 @@ namespace {
 
 constexpr int config_address = 0x3FE000;
 
-void click_in_menu(MainWindowRig& rig, const char* action_name) {
-    auto* menu = rig.find<QMenu>(QStringLiteral("mnu_schnittstelle"));
-    auto* action = rig.find<QAction>(QString::fromLatin1(action_name));
-    menu->popup(rig.window->mapToGlobal(QPoint(0, 0)));
-    QVERIFY(QTest::qWaitForWindowExposed(menu));
-    QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(action).center());
-}
-
 void click(MainWindowRig& rig, const char* button) {
     QTest::mouseClick(rig.find<QPushButton>(QString::fromLatin1(button)), Qt::LeftButton);
 }
@@ -95,7 +87,7 @@ private Q_SLOTS:
         });
         probe.start(5);
         if (transfer == "backup")
-            click_in_menu(rig, "mnu_soundmodul_sichern");
+            rig.click_in_interface_menu("mnu_soundmodul_sichern");
         else
             click(rig, "cmd_daten_uebertragen");
         QTRY_VERIFY(usable_after >= 0);
