@@ -17,6 +17,7 @@
 #include <QMenu>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTimer>
 
 namespace {
@@ -112,6 +113,14 @@ private Q_SLOTS:
         click(rig, "cmd_daten_uebertragen");
         QVERIFY(!rig.window->link().transfer_stopped());
         QVERIFY(!rig.window->project().sounddaten_changed);
+        // The summary says whether the upload was verified.
+        QStringList pieces = t(texts_transfer::summary_sounds_verified)
+                                 .split(QRegularExpression(QStringLiteral("%\\d")));
+        for (QString& piece : pieces)
+            piece = QRegularExpression::escape(piece);
+        const QRegularExpression summary(QLatin1Char('^') + pieces.join(QStringLiteral(".*")) +
+                                         QLatin1Char('$'));
+        QCOMPARE(summary.match(status->text()).hasMatch(), transfer == "verify");
         const FlashImage& image = rig.window->flash_image();
         const QByteArray sound = image.bytes.left(image.sound_data_end);
         const QByteArray config = rig.window->config_block().uploaded();
