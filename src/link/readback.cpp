@@ -210,7 +210,8 @@ FlashReader::PassEnd FlashReader::pass(Mode mode, QList<Piece>& pieces, qint64 f
         }
         // The window repaints while rs232_in waits; the progress is redrawn every 16 pieces.
         if (!stop && agreed.size() % 16 == 0 &&
-            show_progress(qint64(agreed.size()) * frames::max_read_bytes))
+            (show_progress(qint64(agreed.size()) * frames::max_read_bytes) ||
+             link_.stop_here()))
             return PassEnd::Cancelled;
     }
     // Every reply is in: nothing may follow.
@@ -247,6 +248,10 @@ FlashReader::Result FlashReader::run(Mode mode, quint32 address, qint64 count,
         const PassEnd end = pass(mode, pieces, first, expected, agreed_until, verdict);
         if (end == PassEnd::Cancelled) {
             cancelled_ = true;
+            // The replies to the requests ahead are on their way: off the line with them, so
+            // the end command that follows a cancel gets its own echo.
+            (void)drain_line(link_);
+            link_.Comm1.discard_input();
             return result;
         }
         if (end != PassEnd::Clean) {

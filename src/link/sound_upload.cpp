@@ -15,20 +15,18 @@
 
 namespace {
 
-constexpr qint64 sound_sector_size = 65536;
-
 QString data_size(qint64 bytes) {
     return QLocale().formattedDataSize(bytes, 1, QLocale::DataSizeSIFormat);
 }
 
-// The 64 KB sectors the sound data covers from `from`; the sector that starts at the end is
-// erased too.
+// The 64 KB sectors the sound data covers from where this run starts; the sector that starts
+// at the end is erased too.
 bool erase_sound_sectors(ModuleLink& link, SoundUploadRun& run, qint64 sound_data_end) {
-    for (qint64 a = run.start; a <= sound_data_end; a += sound_sector_size) {
+    for (qint64 a = run.start; a <= sound_data_end; a += sound_sector_bytes) {
         if (link.stop_here())
             return false;
         link.frontend().set_status(
-            link_messages::erasing_sector(link.texte(), int(a / sound_sector_size)));
+            link_messages::erasing_sector(link.texte(), int(a / sound_sector_bytes)));
         link.frontend().process_events();
         run.module_touched = true;
         if (!module_commands::erase_sector(link, quint32(a)))
@@ -120,15 +118,16 @@ QString cancelled_status(const TextTable& texte, const SoundUploadRun& run) {
 void note_stop(ModuleLink& link, const UploadImage& image, const SoundUploadRun& run) {
     const QByteArrayView data = image.sound_data();
     const bool resumable = run.confirmed > 0 && !run.config_started;
-    if (resumable)
-        (void)write_resume_record(link.resume_record_path(),
-                                  {sound_data_hash(data), data.size(), run.confirmed});
-    if (!link.transfer_cancelled())
-        return;
-    QString status = cancelled_status(link.texte(), run);
-    if (resumable && !link.resume_record_path().isEmpty())
-        status += QStringLiteral("\r\n") + link.texte()(texts_transfer::resume_possible);
-    link.frontend().set_status(status);
+    const bool recorded =
+        resumable && write_resume_record(link.resume_record_path(),
+                                         {sound_data_hash(data), data.size(), run.confirmed});
+    const TextTable& texte = link.texte();
+    QString status = link.transfer_cancelled() ? cancelled_status(texte, run)
+                                               : link_messages::reconnect_status(texte);
+    if (recorded)
+        status += QStringLiteral("\r\n") + texte(texts_transfer::resume_possible);
+    if (link.transfer_cancelled() || recorded)
+        link.frontend().set_status(status);
 }
 
 } // namespace

@@ -17,7 +17,6 @@ const QString key_image = QStringLiteral("IMAGE");
 const QString key_size = QStringLiteral("SIZE");
 const QString key_confirmed = QStringLiteral("CONFIRMED");
 
-constexpr qint64 sector_size = 65536;
 constexpr qint64 largest_record = 4096;
 
 } // namespace
@@ -72,7 +71,7 @@ void remove_resume_record(const QString& path) {
 }
 
 qint64 resume_start(qint64 confirmed) {
-    return confirmed / sector_size * sector_size;
+    return confirmed / sound_sector_bytes * sound_sector_bytes;
 }
 
 std::optional<ResumeRecord> resumable_upload(ModuleLink& link, UploadImage& image) {

@@ -10,6 +10,9 @@
 class ModuleLink;
 class UploadImage;
 
+// The sectors of the sound area, each erased whole.
+inline constexpr qint64 sound_sector_bytes = 65536;
+
 // Where an interrupted sound upload stopped: kept beside the settings, so that the next upload
 // of the same sound bytes can go on from there instead of from zero.
 struct ResumeRecord {

@@ -290,6 +290,23 @@ private Q_SLOTS:
         QCOMPARE(failed_at, wire.size() - 1);
     }
 
+    // The port the search found is the port the upload uses, held all along: no other program
+    // can take it in between.
+    void search_hands_the_port_over() {
+        FakeLink rig(130);
+        rig.link.module_port = 0;
+        FakeImage image(rig.port, 2000);
+        bool changed = true;
+        QVERIFY(cmd_daten_uebertragen_Click(rig.link, image, changed));
+        const QStringList& log = rig.port.log;
+        const qsizetype identify = log.indexOf(QStringLiteral("AA 01"));
+        const qsizetype begin = log.indexOf(QStringLiteral("AA 08 00"));
+        QVERIFY(identify >= 0 && begin > identify);
+        QVERIFY(!log.mid(identify, begin - identify).contains(QStringLiteral("close")));
+        QCOMPARE(log.filter(QStringLiteral("open ")).size(), 1);
+        QCOMPARE(log.last(), QStringLiteral("close"));
+    }
+
     // Cancel stops the sound data at the next block, ends the transfer as the module expects,
     // cleans up, says what the module holds, and records how far it got; the next complete
     // upload removes the record.

@@ -7,7 +7,9 @@
 #include "ui/main/dialog_provider.h"
 #include "ui/main/main_window.h"
 
+#include <QAction>
 #include <QFile>
+#include <QMenu>
 #include <QTemporaryDir>
 #include <QTest>
 #include <memory>
@@ -71,6 +73,15 @@ public:
         if (!w)
             qWarning("no control %s", qPrintable(name));
         return w;
+    }
+
+    // Clicks `action_name` in the Schnittstelle menu as the user would.
+    void click_in_interface_menu(const char* action_name) {
+        auto* menu = find<QMenu>(QStringLiteral("mnu_schnittstelle"));
+        auto* action = find<QAction>(QString::fromLatin1(action_name));
+        menu->popup(window->mapToGlobal(QPoint(0, 0)));
+        QVERIFY(QTest::qWaitForWindowExposed(menu));
+        QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(action).center());
     }
 
     QTemporaryDir dir;

@@ -17,19 +17,12 @@
 #include <QMenu>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTimer>
 
 namespace {
 
 constexpr int config_address = 0x3FE000;
-
-void click_in_menu(MainWindowRig& rig, const char* action_name) {
-    auto* menu = rig.find<QMenu>(QStringLiteral("mnu_schnittstelle"));
-    auto* action = rig.find<QAction>(QString::fromLatin1(action_name));
-    menu->popup(rig.window->mapToGlobal(QPoint(0, 0)));
-    QVERIFY(QTest::qWaitForWindowExposed(menu));
-    QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(action).center());
-}
 
 void click(MainWindowRig& rig, const char* button) {
     QTest::mouseClick(rig.find<QPushButton>(QString::fromLatin1(button)), Qt::LeftButton);
@@ -95,7 +88,7 @@ private Q_SLOTS:
         });
         probe.start(5);
         if (transfer == "backup")
-            click_in_menu(rig, "mnu_soundmodul_sichern");
+            rig.click_in_interface_menu("mnu_soundmodul_sichern");
         else
             click(rig, "cmd_daten_uebertragen");
         QTRY_VERIFY(usable_after >= 0);
@@ -120,6 +113,14 @@ private Q_SLOTS:
         click(rig, "cmd_daten_uebertragen");
         QVERIFY(!rig.window->link().transfer_stopped());
         QVERIFY(!rig.window->project().sounddaten_changed);
+        // The summary says whether the upload was verified.
+        QStringList pieces = t(texts_transfer::summary_sounds_verified)
+                                 .split(QRegularExpression(QStringLiteral("%\\d")));
+        for (QString& piece : pieces)
+            piece = QRegularExpression::escape(piece);
+        const QRegularExpression summary(QLatin1Char('^') + pieces.join(QStringLiteral(".*")) +
+                                         QLatin1Char('$'));
+        QCOMPARE(summary.match(status->text()).hasMatch(), transfer == "verify");
         const FlashImage& image = rig.window->flash_image();
         const QByteArray sound = image.bytes.left(image.sound_data_end);
         const QByteArray config = rig.window->config_block().uploaded();

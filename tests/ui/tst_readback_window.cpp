@@ -46,15 +46,6 @@ public:
                      QStringList{QStringLiteral("--load"), flash_file} + extra) {}
 };
 
-// Clicks `action` in its menu as the user would.
-void click_in_menu(MainWindowRig& rig, const char* action_name) {
-    auto* menu = rig.find<QMenu>(QStringLiteral("mnu_schnittstelle"));
-    auto* action = rig.find<QAction>(QString::fromLatin1(action_name));
-    menu->popup(rig.window->mapToGlobal(QPoint(0, 0)));
-    QVERIFY(QTest::qWaitForWindowExposed(menu));
-    QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(action).center());
-}
-
 QByteArray settings_for(const QString& device, int sprache, const char* extra = "") {
     return "[SETTINGS]\r\nLANGUAGE=" + QByteArray::number(sprache) +
            "\r\n[RS232]\r\nDEVICE=" + device.toLocal8Bit() + "\r\n" + extra;
@@ -85,7 +76,7 @@ private slots:
         auto* tick = rig.find<QAction>(QStringLiteral("mnu_schnittstelle_pruefen"));
         QVERIFY(tick->isChecked());
         QVERIFY(rig.window->link().verify_after_upload);
-        click_in_menu(rig, "mnu_schnittstelle_pruefen");
+        rig.click_in_interface_menu("mnu_schnittstelle_pruefen");
         QVERIFY(!tick->isChecked());
         QVERIFY(!rig.window->link().verify_after_upload);
         rig.window->close();
@@ -108,7 +99,7 @@ private slots:
         MainWindowRig rig(settings_for(sim.device(), sprache).constData());
         rig.window->start();
         QVERIFY(!rig.window->project().projekt_changed);
-        click_in_menu(rig, "mnu_konfiguration_lesen");
+        rig.click_in_interface_menu("mnu_konfiguration_lesen");
         QTRY_COMPARE(rig.dialogs.messages.size(), 1);
         const TextTable& t = rig.window->texte();
         QCOMPARE(rig.dialogs.messages[0].title, t(texts_readback::config_read_title));
@@ -162,7 +153,7 @@ private slots:
                 QTest::mouseClick(button, Qt::LeftButton);
         });
         probe.start(20);
-        click_in_menu(rig, "mnu_soundmodul_sichern");
+        rig.click_in_interface_menu("mnu_soundmodul_sichern");
         if (earlier)
             QTRY_VERIFY(!rig.dialogs.messages.isEmpty());
         QTRY_VERIFY(!rig.window->busy().is_busy());

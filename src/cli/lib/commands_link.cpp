@@ -157,6 +157,8 @@ int cmd_search(CliContext& ctx, const QStringList& args) {
     if (!ctx.settings.device.isEmpty())
         candidate_number(cli.link.candidates, ctx.settings.device);
     mnu_schnittstelle_suchen_Click(cli.link);
+    if (cli.interrupt.interrupted())
+        return ExitInterrupted;
     if (cli.link.module_port == 0)
         return ExitTransfer;
     QTextStream(stdout) << cli.link.port_device(cli.link.module_port) << '\t'
