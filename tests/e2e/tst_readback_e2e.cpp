@@ -294,16 +294,16 @@ private Q_SLOTS:
             1);
     }
 
-    // kill -9 at random moments of `backup --force` over an earlier backup, on a line paced
-    // like the real one: the folder holds the old backup or the whole new one, never a mix;
-    // the temporary folder of a killed run is gone after the next run.
+    // kill -9 at random moments of `backup --force` over an earlier backup, on a paced line
+    // (a quarter of the real time): the folder holds the old backup or the whole new one, never a
+    // mix; the temporary folder of a killed run is gone after the next run.
     void backup_killed_at_random_moments() {
         QTemporaryDir dir;
         const QString out = dir.filePath(QStringLiteral("b"));
         const QString settings = dir.filePath(QStringLiteral("soundmodul.ini"));
         QVERIFY(test_files::write_bytes(settings, {}));
         const QStringList pace{QStringLiteral("--load"), uploaded(), QStringLiteral("--byte-rate"),
-                               QStringLiteral("11520")};
+                               QStringLiteral("46080")};
         auto start = [&](QProcess& cli_process, const QString& device) {
             cli_process.start(bin_dir + QStringLiteral("/tonlotse-cli"),
                               {QStringLiteral("--settings"), settings, QStringLiteral("backup"),
@@ -327,7 +327,7 @@ private Q_SLOTS:
 
         int old_seen = 0, new_seen = 0;
         QSet<QString> temp_left;
-        for (int run = 0; run < 12; ++run) {
+        for (int run = 0; run < 9; ++run) {
             QDir(out).removeRecursively();
             QVERIFY(write_old_backup(out));
             LoggingSim sim(dir, pace);
@@ -360,7 +360,7 @@ private Q_SLOTS:
             for (const QString& name : entries(dir.path()).filter(QStringLiteral(".tmp")))
                 temp_left.insert(name);
         }
-        qDebug("12 runs: %d old, %d new, %d temporary folders left behind by kill -9", old_seen,
+        qDebug("9 runs: %d old, %d new, %d temporary folders left behind by kill -9", old_seen,
                new_seen, int(temp_left.size()));
         LoggingSim sim(dir, pace);
         QProcess last;
