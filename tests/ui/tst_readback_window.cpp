@@ -15,6 +15,7 @@
 #include <QMenu>
 #include <QProgressDialog>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTimer>
 
 namespace {
@@ -174,6 +175,13 @@ private slots:
             QDir(out.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
         QCOMPARE(beside, earlier || !cancel ? QStringList{QStringLiteral("m")} : QStringList());
         const TextTable& t = rig.window->texte();
+        // English: the proposal is "Backup <date> <time>" in the project folder.
+        QCOMPARE(rig.dialogs.save_requests.size(), 1);
+        QVERIFY2(QRegularExpression(QStringLiteral("/Backup \\d{4}-\\d\\d-\\d\\d "
+                                                   "\\d\\d-\\d\\d-\\d\\d$"))
+                     .match(rig.dialogs.save_requests[0].file_name)
+                     .hasMatch(),
+                 qPrintable(rig.dialogs.save_requests[0].file_name));
         if (earlier) {
             QCOMPARE(rig.dialogs.messages[0].buttons, MsgButtons::YesNo);
             QVERIFY(rig.dialogs.messages[0].text.contains(folder));
