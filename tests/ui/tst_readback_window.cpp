@@ -95,12 +95,14 @@ private slots:
 
     void read_configuration_data() {
         QTest::addColumn<int>("sprache");
-        QTest::newRow("Deutsch") << 0;
-        QTest::newRow("English") << 1;
-        QTest::newRow("Français") << 2;
+        QTest::addColumn<QString>("volume"); // the changed setting by its caption
+        QTest::newRow("Deutsch") << 0 << "Lautstärke (%): 100 → 80";
+        QTest::newRow("English") << 1 << "Volume (%): 100 → 80";
+        QTest::newRow("Français") << 2 << "Volume (%) : 100 → 80";
     }
     void read_configuration() {
         QFETCH(int, sprache);
+        QFETCH(QString, volume);
         Project p;
         new_project(p);
         p.set_txt_cv(149, 80);
@@ -114,6 +116,8 @@ private slots:
         const TextTable& t = rig.window->texte();
         QCOMPARE(rig.dialogs.messages[0].title, t(texts_readback::config_read_title));
         QVERIFY(rig.dialogs.messages[0].text.contains(QStringLiteral("CV149, CV223")));
+        QVERIFY2(rig.dialogs.messages[0].text.contains(volume),
+                 qPrintable(rig.dialogs.messages[0].text));
         QCOMPARE(rig.window->project().cv(149), 80);
         QCOMPARE(rig.window->project().cv(223), 5);
         QVERIFY(rig.window->project().projekt_changed);
