@@ -264,7 +264,7 @@ private Q_SLOTS:
     }
 
     // A folder that is not empty: exit 1 before the module is even searched, nothing
-    // touched; with --force its content is replaced as a whole.
+    // touched; with --force its content is replaced as a whole, or not at all on a full disk.
     void backup_never_clobbers() {
         QTemporaryDir dir;
         LoggingSim sim(dir, {QStringLiteral("--load"), uploaded()});
@@ -279,6 +279,22 @@ private Q_SLOTS:
                  qPrintable(refused.err));
         QVERIFY(is_old_backup(out));
 
+        // A disk that takes no more than 2,000 bytes per file: the first recording fails, the
+        // earlier backup stays as it was, with no new file beside it.
+        QProcess full;
+        full.start(QStringLiteral("prlimit"),
+                   QStringList{QStringLiteral("--fsize=2000"), QStringLiteral("--"),
+                               bin_dir + QStringLiteral("/tonlotse-cli"),
+                               QStringLiteral("--settings"),
+                               dir.filePath(QStringLiteral("soundmodul.ini"))} +
+                       args + QStringList{QStringLiteral("--force")});
+        QVERIFY(full.waitForFinished(60000));
+        const QString full_err = QString::fromUtf8(full.readAllStandardError());
+        QCOMPARE(full.exitCode(), 1);
+        QVERIFY2(full_err.contains(QStringLiteral("File too large")), qPrintable(full_err));
+        QVERIFY(is_old_backup(out));
+        QCOMPARE(entries(dir.path()).filter(QStringLiteral(".tmp")), QStringList());
+
         const CliRun forced = cli(dir, args + QStringList{QStringLiteral("--force")});
         QVERIFY2(forced.exit_code == 0, qPrintable(forced.err));
         QCOMPARE(entries(out),
@@ -288,10 +304,10 @@ private Q_SLOTS:
                  b_samples_);
         QCOMPARE(entries(dir.path()).filter(QStringLiteral(".tmp")), QStringList());
         sim.stop();
-        // The refused run did not open the port: the only identification is the forced run's.
+        // The refused run did not open the port: the block was read by the two forced runs.
         QCOMPARE(
             sim.frames().filter(QRegularExpression(QStringLiteral("^AA 07 3F E0 00 3F$"))).size(),
-            1);
+            2);
     }
 
     // kill -9 at random moments of `backup --force` over an earlier backup, on a paced line
