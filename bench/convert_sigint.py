@@ -47,7 +47,8 @@ counts = {"old": 0, "new": 0, "other": 0, "temp left": 0, "finished first": 0}
 for k in range(runs):
     open(out, "wb").write(old)
     p = convert()
-    time.sleep(random.uniform(0, 1.1 * run_s))
+    # Half the moments anywhere, half in the last tenth of the run, where the file is written.
+    time.sleep(random.uniform(0, 1.1 * run_s) if k % 2 else random.uniform(0.9 * run_s, 1.02 * run_s))
     if p.poll() is None:
         p.send_signal(sig)
     else:

@@ -71,12 +71,16 @@ QStringList describe_setting_changes(const TextTable& texte, const QList<Setting
     for (const SettingChange& c : changes) {
         const auto bits = cv_bits(c.cv);
         if (!bits.empty()) {
+            // The random sounds' boxes share their captions: the sound's number goes first.
+            const QString owner = c.cv >= 150 && c.cv <= 157
+                                      ? QStringLiteral("%1 %2 – ").arg(texte[113]).arg(c.cv - 149)
+                                      : QString();
             for (const CvBitInfo& bit : bits) {
                 const bool was = (c.before >> bit.bit) & 1;
                 const bool is = (c.after >> bit.bit) & 1;
                 if (was != is)
-                    line(without_colon(caption_of(texte, bit.bedeutung)), switch_state(texte, was),
-                         switch_state(texte, is));
+                    line(owner + without_colon(caption_of(texte, bit.bedeutung)),
+                         switch_state(texte, was), switch_state(texte, is));
             }
             continue;
         }

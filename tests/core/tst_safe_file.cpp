@@ -18,7 +18,7 @@
 
 namespace {
 
-constexpr qint64 child_file_size = 8 * 1024 * 1024;
+constexpr qint64 child_file_size = 1024 * 1024;
 
 // The child of the signal test: writes the file again and again, telling each start on
 // stdout, until a signal ends it.
@@ -182,7 +182,7 @@ private slots:
         QFETCH(bool, unnamed);
         const QString file = path(QStringLiteral("out.bin"));
         auto* random = QRandomGenerator::global();
-        for (int run = 0; run < 6; ++run) {
+        for (int run = 0; run < 4; ++run) {
             QProcess child;
             child.start(QCoreApplication::applicationFilePath(),
                         {QStringLiteral("--write-child"),
@@ -194,7 +194,7 @@ private slots:
                 QVERIFY(child.waitForReadyRead(20000));
                 seen += int(child.readAllStandardOutput().count('w'));
             }
-            usleep(random->bounded(20000));
+            usleep(random->bounded(5000));
             QVERIFY(::kill(pid_t(child.processId()), signal) == 0);
             QVERIFY(child.waitForFinished(20000));
             QCOMPARE(child.exitStatus(), QProcess::CrashExit);

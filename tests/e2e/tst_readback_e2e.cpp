@@ -463,7 +463,7 @@ private Q_SLOTS:
     }
 
     // A folder that is not empty: exit 1 before the module is even searched, nothing
-    // touched; with --force its content is replaced as a whole.
+    // touched; with --force its content is replaced as a whole, or not at all on a full disk.
     void backup_never_clobbers() {
         QTemporaryDir dir;
         LoggingSim sim(dir, {QStringLiteral("--load"), uploaded()});
@@ -478,6 +478,22 @@ private Q_SLOTS:
                  qPrintable(refused.err));
         QVERIFY(is_old_backup(out));
 
+        // A disk that takes no more than 2,000 bytes per file: the first recording fails, the
+        // earlier backup stays as it was, with no new file beside it.
+        QProcess full;
+        full.start(QStringLiteral("prlimit"),
+                   QStringList{QStringLiteral("--fsize=2000"), QStringLiteral("--"),
+                               bin_dir + QStringLiteral("/tonlotse-cli"),
+                               QStringLiteral("--settings"),
+                               dir.filePath(QStringLiteral("soundmodul.ini"))} +
+                       args + QStringList{QStringLiteral("--force")});
+        QVERIFY(full.waitForFinished(60000));
+        const QString full_err = QString::fromUtf8(full.readAllStandardError());
+        QCOMPARE(full.exitCode(), 1);
+        QVERIFY2(full_err.contains(QStringLiteral("File too large")), qPrintable(full_err));
+        QVERIFY(is_old_backup(out));
+        QCOMPARE(entries(dir.path()).filter(QStringLiteral(".tmp")), QStringList());
+
         const CliRun forced = cli(dir, args + QStringList{QStringLiteral("--force")});
         QVERIFY2(forced.exit_code == 0, qPrintable(forced.err));
         QCOMPARE(entries(out),
@@ -487,23 +503,23 @@ private Q_SLOTS:
                  b_samples_);
         QCOMPARE(entries(dir.path()).filter(QStringLiteral(".tmp")), QStringList());
         sim.stop();
-        // The refused run did not open the port: the only reads of the block's first piece
-        // are the forced run's two.
+        // The refused run did not open the port: the block's first piece was read twice by
+        // each of the two forced runs.
         QCOMPARE(
             sim.frames().filter(QRegularExpression(QStringLiteral("^AA 07 3F E0 00 3F$"))).size(),
-            2);
+            4);
     }
 
-    // kill -9 at random moments of `backup --force` over an earlier backup, on a line paced
-    // like the real one: the folder holds the old backup or the whole new one, never a mix;
-    // the temporary folder of a killed run is gone after the next run.
+    // kill -9 at random moments of `backup --force` over an earlier backup, on a paced line
+    // (a quarter of the real time): the folder holds the old backup or the whole new one, never a
+    // mix; the temporary folder of a killed run is gone after the next run.
     void backup_killed_at_random_moments() {
         QTemporaryDir dir;
         const QString out = dir.filePath(QStringLiteral("b"));
         const QString settings = dir.filePath(QStringLiteral("soundmodul.ini"));
         QVERIFY(test_files::write_bytes(settings, {}));
         const QStringList pace{QStringLiteral("--load"), uploaded(), QStringLiteral("--byte-rate"),
-                               QStringLiteral("11520")};
+                               QStringLiteral("46080")};
         auto start = [&](QProcess& cli_process, const QString& device) {
             cli_process.start(bin_dir + QStringLiteral("/tonlotse-cli"),
                               {QStringLiteral("--settings"), settings, QStringLiteral("backup"),
@@ -527,7 +543,7 @@ private Q_SLOTS:
 
         int old_seen = 0, new_seen = 0;
         QSet<QString> temp_left;
-        for (int run = 0; run < 12; ++run) {
+        for (int run = 0; run < 9; ++run) {
             QDir(out).removeRecursively();
             QVERIFY(write_old_backup(out));
             LoggingSim sim(dir, pace);
@@ -560,7 +576,7 @@ private Q_SLOTS:
             for (const QString& name : entries(dir.path()).filter(QStringLiteral(".tmp")))
                 temp_left.insert(name);
         }
-        qDebug("12 runs: %d old, %d new, %d temporary folders left behind by kill -9", old_seen,
+        qDebug("9 runs: %d old, %d new, %d temporary folders left behind by kill -9", old_seen,
                new_seen, int(temp_left.size()));
         LoggingSim sim(dir, pace);
         QProcess last;

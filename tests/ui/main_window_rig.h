@@ -24,6 +24,7 @@ struct ScriptedDialogs : DialogProvider {
     QList<MsgAnswer> answers; // taken in order; when empty: Ok, or No for questions
     QStringList open_answers;
     QStringList save_answers;
+    QList<FileDialogRequest> save_requests;
 
     MsgAnswer message(const QString& title, const QString& text, MsgIcon icon,
                       MsgButtons buttons) override {
@@ -38,7 +39,8 @@ struct ScriptedDialogs : DialogProvider {
     QString choose_open_file(const FileDialogRequest&) override {
         return open_answers.isEmpty() ? QString() : open_answers.takeFirst();
     }
-    QString choose_save_file(const FileDialogRequest&) override {
+    QString choose_save_file(const FileDialogRequest& request) override {
+        save_requests.append(request);
         return save_answers.isEmpty() ? QString() : save_answers.takeFirst();
     }
 };

@@ -15,6 +15,7 @@
 #include <QMenu>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTimer>
 
 namespace {
@@ -85,12 +86,14 @@ private slots:
 
     void read_configuration_data() {
         QTest::addColumn<int>("sprache");
-        QTest::newRow("Deutsch") << 0;
-        QTest::newRow("English") << 1;
-        QTest::newRow("Français") << 2;
+        QTest::addColumn<QString>("volume"); // the changed setting by its caption
+        QTest::newRow("Deutsch") << 0 << "Lautstärke (%): 100 → 80";
+        QTest::newRow("English") << 1 << "Volume (%): 100 → 80";
+        QTest::newRow("Français") << 2 << "Volume (%) : 100 → 80";
     }
     void read_configuration() {
         QFETCH(int, sprache);
+        QFETCH(QString, volume);
         Project p;
         new_project(p);
         p.set_txt_cv(149, 80);
@@ -104,6 +107,8 @@ private slots:
         const TextTable& t = rig.window->texte();
         QCOMPARE(rig.dialogs.messages[0].title, t(texts_readback::config_read_title));
         QVERIFY(rig.dialogs.messages[0].text.contains(QStringLiteral("CV149, CV223")));
+        QVERIFY2(rig.dialogs.messages[0].text.contains(volume),
+                 qPrintable(rig.dialogs.messages[0].text));
         QCOMPARE(rig.window->project().cv(149), 80);
         QCOMPARE(rig.window->project().cv(223), 5);
         QVERIFY(rig.window->project().projekt_changed);
@@ -164,6 +169,13 @@ private slots:
             QDir(out.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
         QCOMPARE(beside, earlier || !cancel ? QStringList{QStringLiteral("m")} : QStringList());
         const TextTable& t = rig.window->texte();
+        // English: the proposal is "Backup <date> <time>" in the project folder.
+        QCOMPARE(rig.dialogs.save_requests.size(), 1);
+        QVERIFY2(QRegularExpression(QStringLiteral("/Backup \\d{4}-\\d\\d-\\d\\d "
+                                                   "\\d\\d-\\d\\d-\\d\\d$"))
+                     .match(rig.dialogs.save_requests[0].file_name)
+                     .hasMatch(),
+                 qPrintable(rig.dialogs.save_requests[0].file_name));
         if (earlier) {
             QCOMPARE(rig.dialogs.messages[0].buttons, MsgButtons::YesNo);
             QVERIFY(rig.dialogs.messages[0].text.contains(folder));

@@ -54,6 +54,9 @@ private slots:
                    QStringLiteral("Digital- oder Mixbetrieb; gelöscht = Analogbetrieb : activé → "
                                   "désactivé"),
                    QStringLiteral("Feu stop toujours allumé à l'arrêt : désactivé → activé")};
+        QTest::newRow("random sound's box, en")
+            << 1 << 152 << 0 << 2
+            << QStringList{QStringLiteral("Random sound 3 – Driving: off → on")};
         QTest::newRow("caption only in the catalogue")
             << 1 << 116 << 1 << 5
             << QStringList{QStringLiteral("Zufallsound 1: min. Pause (Sek.): 1 → 5")};
