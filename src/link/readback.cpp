@@ -12,6 +12,7 @@
 #include "link/upload_image.h"
 #include "sound/flash_image.h"
 #include "sound/memory_gauge.h"
+#include "sound/wav_writer.h"
 #include "text/texts_readback.h"
 
 #include <QDateTime>
@@ -67,11 +68,6 @@ bool begin_reading(ModuleLink& link) {
         return false;
     link.busy().enter_busy();
     return true;
-}
-
-void put_le(QByteArray& out, quint32 value, int bytes) {
-    for (int i = 0; i < bytes; ++i)
-        out.append(char((value >> (8 * i)) & 0xFF));
 }
 
 } // namespace
@@ -172,30 +168,6 @@ QList<int> take_over_config(Project& project, const DecodedConfig& config) {
     return changed;
 }
 
-QByteArray module_wav(QByteArrayView samples, int rate, char following_byte) {
-    const quint32 n = quint32(samples.size());
-    const bool pad = n % 2 != 0;
-    QByteArray out;
-    out.reserve(qsizetype(n) + 45);
-    out += "RIFF";
-    put_le(out, 36 + n + (pad ? 1 : 0), 4);
-    out += "WAVEfmt ";
-    put_le(out, 16, 4);
-    put_le(out, 1, 2); // PCM
-    put_le(out, 1, 2); // mono
-    put_le(out, quint32(rate), 4);
-    put_le(out, quint32(rate), 4); // bytes per second
-    put_le(out, 1, 2);             // block align
-    put_le(out, 8, 2);             // bits
-    out += "data";
-    put_le(out, n, 4);
-    out.append(samples.data(), samples.size());
-    // The builder copies the byte after the data too: silence unless the module held another.
-    if (pad || following_byte != fill_byte)
-        out.append(following_byte);
-    return out;
-}
-
 BackupResult backup_module(ModuleLink& link, const QString& project_path, const ReadStep& step) {
     BackupResult result;
     if (!begin_reading(link))
@@ -267,7 +239,7 @@ BackupResult backup_module(ModuleLink& link, const QString& project_path, const 
         const QString wav = QDir(folder).filePath(QStringLiteral("%1-%2.wav")
                                                       .arg(info.completeBaseName())
                                                       .arg(n, 2, 10, QLatin1Char('0')));
-        if (!write(wav, module_wav(QByteArrayView(d).chopped(1), s.sample_rate, d.back())))
+        if (!write(wav, module_wav_bytes_followed(d.chopped(1), s.sample_rate, d.back())))
             return result;
         SoundSlot& slot = project.slot(n);
         slot.filename = wav;

@@ -65,7 +65,3 @@ struct BackupResult {
 // is written before everything has been read, and each file is written whole or not at all.
 BackupResult backup_module(ModuleLink& link, const QString& project_path,
                            const ReadStep& step = {});
-
-// A module-ready WAV: 8-bit mono PCM at `rate`, the byte that followed the data in the module
-// kept after the data chunk, so that an upload writes the same bytes again.
-QByteArray module_wav(QByteArrayView samples, int rate, char following_byte);

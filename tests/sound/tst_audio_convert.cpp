@@ -33,8 +33,12 @@ struct Converted {
 
 Converted convert_path(const QString& path, const ConvertOptions& options = {}) {
     const DecodeResult d = decode_audio_file(path);
-    if (d.fault != ConvertFault::None)
-        return {ConvertResult{d.fault, d.detail, {}, 0, 0, 0, false, false}, {}};
+    if (d.fault != ConvertFault::None) {
+        ConvertResult failed;
+        failed.fault = d.fault;
+        failed.detail = d.detail;
+        return {failed, {}};
+    }
     Converted c{convert_audio(d.audio, options), {}};
     c.x = from_u8(c.result.samples);
     return c;

@@ -18,7 +18,9 @@ const char* const usage_text =
     "  firmware FILE --port DEV [--yes]\n"
     "  decode FILE OUT\n"
     "  search\n"
-    "  convert IN OUT.wav [--rate 22050|11025] [--normalize peak|off|LUFS] [--trim]\n"
+    "  convert IN OUT.wav [--rate 22050|11025] [--normalize peak|off|LUFS] [--trim] [--loop]\n"
+    "  loops PROJECT.skp\n"
+    "  loudness PROJECT.skp [--match [LUFS]] [--slots LIST]\n"
     "  render PROJECT.skp OUT.wav --throttle \"SECONDS:POSITION,...\"\n"
     "  read-config --port DEV OUT.skp\n"
     "  backup --port DEV OUTDIR\n"
@@ -46,7 +48,7 @@ const Command commands[] = {
     {"image", cmd_image},     {"search", cmd_search},     {"upload", cmd_upload},
     {"config", cmd_config},   {"firmware", cmd_firmware}, {"decode", cmd_decode},
     {"convert", cmd_convert}, {"render", cmd_render},     {"read-config", cmd_read_config},
-    {"backup", cmd_backup},
+    {"backup", cmd_backup},   {"loops", cmd_loops},       {"loudness", cmd_loudness},
 };
 
 } // namespace

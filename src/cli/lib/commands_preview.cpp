@@ -2,6 +2,7 @@
 
 #include "core/safe_file.h"
 #include "sound/drive_preview.h"
+#include "sound/wav_writer.h"
 
 #include <QTextStream>
 
