@@ -2,11 +2,13 @@
 
 #include "core/safe_file.h"
 
+#include <QFile>
 #include <QList>
 
 #include <sndfile.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <cstring>
 #include <memory>
@@ -119,11 +121,12 @@ void fill_sample_kind(SourceInfo& info, int format) {
 // Also measures each channel's energy and the mix's, for the antiphase check.
 struct ReadPass {
     ConvertFault fault = ConvertFault::None;
+    qint64 frames = 0;
     std::vector<double> channel_energy;
     double mix_energy = 0;
 };
 
-ReadPass read_frames(SNDFILE* sf, const SF_INFO& info, int pick, std::vector<float>& mono,
+ReadPass read_frames(SNDFILE* sf, const SF_INFO& info, int pick, MonoSink& sink,
                      const ConvertProgress& progress, double progress_from, double progress_span) {
     ReadPass pass;
     const int channels = info.channels;
@@ -132,15 +135,13 @@ ReadPass read_frames(SNDFILE* sf, const SF_INFO& info, int pick, std::vector<flo
         std::min(sf_count_t(max_source_seconds * info.samplerate), sf_count_t(max_source_frames));
     constexpr sf_count_t chunk = 8192;
     std::vector<float> buffer(size_t(chunk * channels));
-    mono.clear();
-    // A header's frame count is only a claim: reserve no more than a minute's worth on it.
-    if (info.frames > 0)
-        mono.reserve(size_t(std::min<sf_count_t>({info.frames, limit, 60 * 48000})));
+    std::vector<float> mono(static_cast<size_t>(chunk));
+    sf_count_t frames = 0;
     for (;;) {
         const sf_count_t got = sf_readf_float(sf, buffer.data(), chunk);
         if (got <= 0)
             break;
-        if (sf_count_t(mono.size()) + got > limit) {
+        if (frames + got > limit) {
             pass.fault = ConvertFault::TooLong;
             return pass;
         }
@@ -155,21 +156,23 @@ ReadPass read_frames(SNDFILE* sf, const SF_INFO& info, int pick, std::vector<flo
             }
             const double mixed = sum / channels;
             pass.mix_energy += mixed * mixed;
-            const float s =
+            mono[size_t(i)] =
                 pick < 0 ? float(mixed) : (std::isfinite(frame[pick]) ? frame[pick] : 0.0f);
-            mono.push_back(s);
         }
-        if (progress && info.frames > 0 &&
-            !progress(progress_from +
-                      progress_span * std::min(1.0, double(mono.size()) / double(info.frames)))) {
+        frames += got;
+        if (!sink.take(mono.data(), got) ||
+            (progress && info.frames > 0 &&
+             !progress(progress_from +
+                       progress_span * std::min(1.0, double(frames) / double(info.frames))))) {
             pass.fault = ConvertFault::Cancelled;
             return pass;
         }
     }
+    pass.frames = frames;
     // An MP3's frame count may be an estimate from its bit rate: only a clear shortfall counts.
     const bool estimated = (info.format & SF_FORMAT_TYPEMASK) == SF_FORMAT_MPEG;
     const auto expected = estimated ? info.frames - info.frames / 50 : info.frames;
-    if (sf_error(sf) != SF_ERR_NO_ERROR || (info.frames > 0 && sf_count_t(mono.size()) < expected))
+    if (sf_error(sf) != SF_ERR_NO_ERROR || (info.frames > 0 && frames < expected))
         pass.fault = ConvertFault::Truncated;
     return pass;
 }
@@ -195,21 +198,31 @@ bool SourceInfo::module_ready() const {
     return wav_8bit && channels == 1 && (sample_rate == 11025 || sample_rate == 22050);
 }
 
-DecodeResult decode_audio(const QByteArray& bytes, const ConvertProgress& progress) {
+namespace {
+
+// Collects the samples in memory.
+class VectorSink : public MonoSink {
+public:
+    explicit VectorSink(std::vector<float>& out) : out_(out) {}
+    void restart(const SourceInfo& info) override {
+        out_.clear();
+        // A header's frame count is only a claim: reserve no more than a minute's worth on it.
+        if (info.frames > 0)
+            out_.reserve(size_t(std::min<qint64>(info.frames, 60 * 48000)));
+    }
+    bool take(const float* samples, qint64 count) override {
+        out_.insert(out_.end(), samples, samples + count);
+        return true;
+    }
+
+private:
+    std::vector<float>& out_;
+};
+
+// Everything after opening, for a file in memory and one read as it streams.
+DecodeResult decode_open(SNDFILE* sf, SF_INFO& info, MonoSink& sink,
+                         const ConvertProgress& progress) {
     DecodeResult result;
-    if (bytes.isEmpty()) {
-        result.fault = ConvertFault::Empty;
-        return result;
-    }
-    MemoryFile mem{&bytes};
-    SF_VIRTUAL_IO io{mem_length, mem_seek, mem_read, mem_write, mem_tell};
-    SF_INFO info{};
-    Sndfile sf(sf_open_virtual(&io, SFM_READ, &info, &mem));
-    if (!sf) {
-        result.fault = ConvertFault::NotAudio;
-        result.detail = QString::fromUtf8(sf_strerror(nullptr));
-        return result;
-    }
     SourceInfo& src = result.audio.info;
     src.channels = info.channels;
     src.sample_rate = info.samplerate;
@@ -224,38 +237,92 @@ DecodeResult decode_audio(const QByteArray& bytes, const ConvertProgress& progre
         return result;
     }
     // Scaled so that a float file's full scale is 1.0 as an integer file's is.
-    sf_command(sf.get(), SFC_SET_NORM_FLOAT, nullptr, SF_TRUE);
+    sf_command(sf, SFC_SET_NORM_FLOAT, nullptr, SF_TRUE);
 
-    std::vector<float>& mono = result.audio.mono;
-    ReadPass pass = read_frames(sf.get(), info, -1, mono, progress, 0.0, 1.0);
-    if (pass.fault == ConvertFault::None && log_says_truncated(sf.get()))
+    src.frames = info.frames; // a claim until the pass has counted them
+    sink.restart(src);
+    ReadPass pass = read_frames(sf, info, -1, sink, progress, 0.0, 1.0);
+    if (pass.fault == ConvertFault::None && log_says_truncated(sf))
         pass.fault = ConvertFault::Truncated;
     if (pass.fault != ConvertFault::None) {
         result.fault = pass.fault;
-        result.detail = QString::fromUtf8(sf_strerror(sf.get()));
-        mono = {};
+        result.detail = QString::fromUtf8(sf_strerror(sf));
         return result;
     }
-    if (mono.empty()) {
+    src.frames = pass.frames;
+    if (pass.frames == 0) {
         result.fault = ConvertFault::Empty;
         return result;
     }
-    src.frames = qint64(mono.size());
 
     if (info.channels > 1) {
         const auto loudest =
             std::max_element(pass.channel_energy.begin(), pass.channel_energy.end());
         if (*loudest > 0 && pass.mix_energy < antiphase_ratio * *loudest &&
-            sf_seek(sf.get(), 0, SEEK_SET) == 0) {
+            sf_seek(sf, 0, SEEK_SET) == 0) {
             const int pick = int(loudest - pass.channel_energy.begin());
-            if (read_frames(sf.get(), info, pick, mono, {}, 0, 0).fault == ConvertFault::None &&
-                qint64(mono.size()) == src.frames)
+            sink.restart(src);
+            const ReadPass again = read_frames(sf, info, pick, sink, {}, 0, 0);
+            if (again.fault == ConvertFault::None && again.frames == src.frames)
                 result.audio.antiphase_fallback = true;
             else
                 result.fault = ConvertFault::Truncated;
         }
     }
     return result;
+}
+
+} // namespace
+
+DecodeResult decode_audio(const QByteArray& bytes, const ConvertProgress& progress) {
+    if (bytes.isEmpty()) {
+        DecodeResult result;
+        result.fault = ConvertFault::Empty;
+        return result;
+    }
+    MemoryFile mem{&bytes};
+    SF_VIRTUAL_IO io{mem_length, mem_seek, mem_read, mem_write, mem_tell};
+    SF_INFO info{};
+    Sndfile sf(sf_open_virtual(&io, SFM_READ, &info, &mem));
+    if (!sf) {
+        DecodeResult result;
+        result.fault = ConvertFault::NotAudio;
+        result.detail = QString::fromUtf8(sf_strerror(nullptr));
+        return result;
+    }
+    std::vector<float> mono;
+    VectorSink sink(mono);
+    DecodeResult result = decode_open(sf.get(), info, sink, progress);
+    if (result.fault == ConvertFault::None)
+        result.audio.mono = std::move(mono);
+    return result;
+}
+
+DecodeResult decode_audio_stream(const QString& path, MonoSink& sink,
+                                 const ConvertProgress& progress) {
+    DecodeResult result;
+    QFile file(path);
+    if (!open_regular_file(file, &result.detail)) {
+        result.fault = ConvertFault::Unreadable;
+        return result;
+    }
+    if (file.size() == 0) {
+        result.fault = ConvertFault::Empty;
+        return result;
+    }
+    if (file.size() > max_source_bytes) {
+        result.fault = ConvertFault::Unreadable;
+        result.detail = path + QStringLiteral(": ") + system_reason(EFBIG);
+        return result;
+    }
+    SF_INFO info{};
+    Sndfile sf(sf_open_fd(file.handle(), SFM_READ, &info, SF_FALSE));
+    if (!sf) {
+        result.fault = ConvertFault::NotAudio;
+        result.detail = QString::fromUtf8(sf_strerror(nullptr));
+        return result;
+    }
+    return decode_open(sf.get(), info, sink, progress);
 }
 
 DecodeResult decode_audio_file(const QString& path, const ConvertProgress& progress) {

@@ -58,6 +58,21 @@ inline constexpr qint64 max_source_bytes = qint64(1) << 30;
 inline constexpr double max_source_seconds = 600.0;
 inline constexpr qint64 max_source_frames = 600 * 48000;
 
+// Receives the mono samples of a decoding pass in order.
+class MonoSink {
+public:
+    virtual ~MonoSink() = default;
+    // A pass begins; a second one follows when the channels cancel (the louder one alone).
+    virtual void restart(const SourceInfo& info) = 0;
+    // False stops the decoding as cancelled.
+    virtual bool take(const float* samples, qint64 count) = 0;
+};
+
+// Decodes the file at `path` into `sink` as it reads it, holding neither the file nor the
+// samples; `audio.mono` of the result stays empty, all else is as decode_audio_file gives it.
+DecodeResult decode_audio_stream(const QString& path, MonoSink& sink,
+                                 const ConvertProgress& progress = {});
+
 // Decodes `bytes` (a whole file) or the file at `path`.
 DecodeResult decode_audio(const QByteArray& bytes, const ConvertProgress& progress = {});
 DecodeResult decode_audio_file(const QString& path, const ConvertProgress& progress = {});

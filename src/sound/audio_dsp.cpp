@@ -21,42 +21,89 @@ qint64 resampled_length(qint64 frames, double from, double to) {
     return from == to ? frames : qint64(std::llround(double(frames) * to / from));
 }
 
+StreamResampler::StreamResampler(double from_rate, double to_rate)
+    : from_(from_rate), to_(to_rate) {
+    if (from_ == to_)
+        return;
+    soxr_error_t error = nullptr;
+    const soxr_io_spec_t io = soxr_io_spec(SOXR_FLOAT32_I, SOXR_FLOAT32_I);
+    const soxr_quality_spec_t quality = soxr_quality_spec(SOXR_HQ, 0);
+    soxr_ = soxr_create(from_rate, to_rate, 1, &error, &io, &quality, nullptr);
+    if (error && soxr_) {
+        soxr_delete(soxr_);
+        soxr_ = nullptr;
+    }
+    failed_ = soxr_ == nullptr;
+}
+
+StreamResampler::~StreamResampler() {
+    if (soxr_)
+        soxr_delete(soxr_);
+}
+
+bool StreamResampler::push(const float* in, size_t count, std::vector<float>& out) {
+    if (failed_)
+        return false;
+    if (!soxr_) {
+        out.insert(out.end(), in, in + count);
+        return true;
+    }
+    size_t done = 0;
+    while (done < count) {
+        const size_t at = out.size();
+        const auto room = size_t(double(count - done) * to_ / from_) + 64;
+        out.resize(at + room);
+        size_t used = 0;
+        size_t made = 0;
+        const soxr_error_t error =
+            soxr_process(soxr_, in + done, count - done, &used, out.data() + at, room, &made);
+        out.resize(at + made);
+        done += used;
+        if (error || (used == 0 && made == 0)) {
+            failed_ = error != nullptr;
+            return !failed_;
+        }
+    }
+    return true;
+}
+
+bool StreamResampler::finish(qint64 in_total, std::vector<float>& out) {
+    if (failed_)
+        return false;
+    const auto wanted = size_t(resampled_length(in_total, from_, to_));
+    // A null input tells libsoxr to flush its filter.
+    while (soxr_ && out.size() < wanted) {
+        const size_t at = out.size();
+        out.resize(wanted + 64);
+        size_t made = 0;
+        const soxr_error_t error =
+            soxr_process(soxr_, nullptr, 0, nullptr, out.data() + at, out.size() - at, &made);
+        out.resize(at + made);
+        if (error)
+            return false;
+        if (made == 0)
+            break;
+    }
+    out.resize(wanted); // a short flush leaves zeros, which is the filter's own tail
+    return true;
+}
+
 std::vector<float> resample_mono(const std::vector<float>& in, double from_rate, double to_rate,
                                  const ConvertProgress& progress) {
     if (from_rate == to_rate)
         return in;
-    const auto wanted = size_t(resampled_length(qint64(in.size()), from_rate, to_rate));
-    soxr_error_t error = nullptr;
-    const soxr_io_spec_t io = soxr_io_spec(SOXR_FLOAT32_I, SOXR_FLOAT32_I);
-    const soxr_quality_spec_t quality = soxr_quality_spec(SOXR_HQ, 0);
-    soxr_t soxr = soxr_create(from_rate, to_rate, 1, &error, &io, &quality, nullptr);
-    if (!soxr || error)
-        return {};
-    std::vector<float> out(wanted + 64);
-    size_t done_in = 0;
-    size_t done_out = 0;
+    StreamResampler resampler(from_rate, to_rate);
+    std::vector<float> out;
+    out.reserve(size_t(resampled_length(qint64(in.size()), from_rate, to_rate)) + 64);
     constexpr size_t chunk = 1 << 16;
-    bool cancelled = false;
-    while (done_out < wanted) {
-        const size_t n_in = std::min(chunk, in.size() - done_in);
-        size_t used = 0;
-        size_t made = 0;
-        // No input left: a null input tells libsoxr to flush its filter.
-        error = soxr_process(soxr, n_in ? in.data() + done_in : nullptr, n_in, &used,
-                             out.data() + done_out, out.size() - done_out, &made);
-        done_in += used;
-        done_out += made;
-        if (error || (n_in == 0 && made == 0))
-            break;
-        if (progress && !progress(in.empty() ? 1.0 : double(done_in) / double(in.size()))) {
-            cancelled = true;
-            break;
-        }
+    for (size_t done = 0; done < in.size(); done += chunk) {
+        const size_t n = std::min(chunk, in.size() - done);
+        if (!resampler.push(in.data() + done, n, out) ||
+            (progress && !progress(double(done + n) / double(in.size()))))
+            return {};
     }
-    soxr_delete(soxr);
-    if (cancelled || error)
+    if (!resampler.finish(qint64(in.size()), out))
         return {};
-    out.resize(wanted); // a short flush leaves zeros, which is the filter's own tail
     return out;
 }
 

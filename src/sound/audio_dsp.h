@@ -20,6 +20,28 @@ std::pair<qint64, qint64> audible_range(const std::vector<float>& mono);
 // Frames a resampling from `from` to `to` Hz makes of `frames`.
 qint64 resampled_length(qint64 frames, double from, double to);
 
+struct soxr;
+
+// A libsoxr resampler (high quality) fed in pieces, for decoding that streams.
+class StreamResampler {
+public:
+    StreamResampler(double from_rate, double to_rate);
+    ~StreamResampler();
+    StreamResampler(const StreamResampler&) = delete;
+    StreamResampler& operator=(const StreamResampler&) = delete;
+
+    // Appends what `count` more samples give to `out`; false when libsoxr failed.
+    bool push(const float* in, size_t count, std::vector<float>& out);
+    // Flushes the filter and makes `out` as long as `in_total` samples resample to.
+    bool finish(qint64 in_total, std::vector<float>& out);
+
+private:
+    double from_;
+    double to_;
+    soxr* soxr_ = nullptr; // none when the rates are equal
+    bool failed_ = false;
+};
+
 // Resamples a mono signal with libsoxr at high quality; nothing when cancelled or failed.
 std::vector<float> resample_mono(const std::vector<float>& in, double from_rate, double to_rate,
                                  const ConvertProgress& progress = {});
