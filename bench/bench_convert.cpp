@@ -8,6 +8,7 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -89,5 +90,28 @@ int main(int argc, char** argv) {
                 theirs.cpu, theirs.wall);
     std::printf("ratio tonlotse / sox: cpu %.2f, wall %.2f\n", ours.cpu / theirs.cpu,
                 ours.wall / theirs.wall);
+
+    // Peak memory of each as a program of its own (GNU time's maximum resident set size).
+    const QString gnu_time = QStandardPaths::findExecutable(QStringLiteral("time"));
+    const QString cli = QCoreApplication::applicationDirPath() + QStringLiteral("/tonlotse-cli");
+    if (gnu_time.isEmpty() || !QFile::exists(cli))
+        return 0;
+    const QString settings = dir.filePath(QStringLiteral("soundmodul.ini"));
+    QFile(settings).open(QIODevice::WriteOnly);
+    auto peak_kb = [&](const QStringList& command) {
+        QProcess p;
+        p.start(gnu_time, QStringList{QStringLiteral("-f"), QStringLiteral("%M")} + command);
+        p.waitForFinished(-1);
+        const QList<QByteArray> lines = p.readAllStandardError().trimmed().split('\n');
+        return lines.isEmpty() ? 0L : lines.last().toLong();
+    };
+    const long ours_kb =
+        peak_kb({cli, QStringLiteral("--settings"), settings, QStringLiteral("convert"), in,
+                 dir.filePath(QStringLiteral("cli.wav"))});
+    const long sox_kb = peak_kb({sox, in, QStringLiteral("-r"), QStringLiteral("22050"),
+                                 QStringLiteral("-c"), QStringLiteral("1"), QStringLiteral("-b"),
+                                 QStringLiteral("8"), dir.filePath(QStringLiteral("sox2.wav"))});
+    std::printf("peak memory: tonlotse-cli convert %.1f MB, sox %.1f MB\n", ours_kb / 1024.0,
+                sox_kb / 1024.0);
     return 0;
 }

@@ -8,6 +8,7 @@
 #include "link/upload_image.h"
 #include "sound/flash_image.h"
 #include "sound/memory_gauge.h"
+#include "sound/wav_writer.h"
 #include "text/texts_readback.h"
 #include "text/texts_transfer.h"
 

@@ -5,7 +5,6 @@
 
 #include <QFileInfo>
 #include <QStringList>
-#include <QtEndian>
 #include <algorithm>
 #include <cmath>
 
@@ -184,13 +183,23 @@ void DrivePreview::cut(Voice& voice) {
     fg_active_ = false;
 }
 
+DrivePreview::Voice DrivePreview::entering(Voice voice) const {
+    // Beside a sound fading out the new one fades in at the same pace, so the two never
+    // add up beyond the louder of them.
+    if (!fading_.empty()) {
+        voice.gain = 0.0;
+        voice.gain_step = 1.0 / fade_samples;
+    }
+    return voice;
+}
+
 void DrivePreview::start_next() {
     while (!queue_.empty()) {
         const int slot = queue_.front();
         queue_.pop_front();
         auto rec = recording(slot);
         if (rec && !rec->samples.empty()) {
-            fg_ = Voice{rec, slot, false, 0.0, 1.0, 0.0, 1.0, 0.0};
+            fg_ = entering(Voice{rec, slot, false, 0.0, 1.0, 0.0, 1.0, 0.0});
             fg_active_ = true;
             return;
         }
@@ -212,7 +221,7 @@ void DrivePreview::play_loop() {
     }
     if (fg_active_)
         cut(fg_);
-    fg_ = Voice{rec, slot, true, 0.0, speed, 0.0, 1.0, 0.0};
+    fg_ = entering(Voice{rec, slot, true, 0.0, speed, 0.0, 1.0, 0.0});
     fg_active_ = true;
 }
 
@@ -242,8 +251,9 @@ void DrivePreview::control_step() {
     for (int q = position_; q != p; q += dir) {
         const int from = tables_.sound[size_t(q)];
         const int to = tables_.sound[size_t(q + dir)];
+        // One sound waits at most: the newest crossing replaces the one waiting.
         if (is_transition(to) && to != from)
-            queue_.push_back(to);
+            queue_.assign(1, to);
     }
     if (p != position_) {
         direction_ = dir;
@@ -282,6 +292,10 @@ void DrivePreview::render(qint16* out, qsizetype count) {
         }
         --left_in_step_;
         double x = 0.0;
+        // A cut made while another fade runs can leave more than full gain for a moment.
+        double gains = fg_active_ ? fg_.gain : 0.0;
+        for (const Voice& v : fading_)
+            gains += v.gain;
         if (fg_active_) {
             x += next_sample(fg_);
             if (!fg_.loop && (!fg_.rec || fg_.pos >= double(fg_.rec->samples.size())))
@@ -293,6 +307,8 @@ void DrivePreview::render(qint16* out, qsizetype count) {
                               (!it->loop && it->pos >= double(it->rec->samples.size()));
             it = over ? fading_.erase(it) : it + 1;
         }
+        if (gains > 1.0)
+            x /= gains;
         out[i] = qint16(std::lround(qBound(-1.0, x, 1.0) * 32767.0));
     }
 }
@@ -354,35 +370,4 @@ std::vector<qint16> render_drive(const Project& project, const std::vector<Throt
         done += n;
     }
     return out;
-}
-
-QByteArray wav_16bit_mono(const std::vector<qint16>& samples, int rate) {
-    const quint32 data_size = quint32(samples.size() * 2);
-    QByteArray b;
-    b.reserve(44 + qsizetype(data_size));
-    auto le16 = [&](quint16 v) {
-        char c[2];
-        qToLittleEndian(v, c);
-        b.append(c, 2);
-    };
-    auto le32 = [&](quint32 v) {
-        char c[4];
-        qToLittleEndian(v, c);
-        b.append(c, 4);
-    };
-    b += "RIFF";
-    le32(36 + data_size);
-    b += "WAVEfmt ";
-    le32(16);
-    le16(1); // PCM
-    le16(1); // mono
-    le32(quint32(rate));
-    le32(quint32(rate) * 2);
-    le16(2);
-    le16(16);
-    b += "data";
-    le32(data_size);
-    for (qint16 s : samples)
-        le16(quint16(s));
-    return b;
 }

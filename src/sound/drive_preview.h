@@ -11,15 +11,16 @@
 //   glides over the control step, so the pitch follows without a step.
 // - Every change of the sound number to a transition sound (53, 55, 57, 59, 61) on the
 //   way from the last position to the new one, in either direction, plays that sound once
-//   through at 100 %; crossings made meanwhile queue behind it in order. Then the loop of
-//   the position reached by then continues. On a transition position itself the loop is
+//   through at 100 %. At most one transition sound waits while one plays: a newer crossing
+//   replaces the waiting one, so the preview never falls behind the throttle. Then the loop
+//   of the position reached by then continues. On a transition position itself the loop is
 //   that of the next position in the direction of the last movement.
 // - Engine on plays the start sound (slot 1) once, then the tables take over; engine off
 //   plays the stop sound (slot 7) once, then silence.
 // - An empty slot, or a file the module could not play, is silence.
-// - A sound that is cut short fades out over 10 ms beside the one that takes over, so no
-//   switch clicks. Resampling is band-limited (Kaiser-windowed sinc whose cutoff follows
-//   the speed), so fast playback does not alias.
+// - A sound that is cut short fades out over 10 ms while the one that takes over fades in,
+//   so no switch clicks and the two never add up beyond full scale. Resampling is band-limited
+//   (Kaiser-windowed sinc whose cutoff follows the speed), so fast playback does not alias.
 //
 // The preview works on its own copy of the project: it never changes the project, its
 // fields or the step tables' inputs. The same calls give the same samples.
@@ -95,6 +96,7 @@ private:
     void control_step();
     void start_next();
     void cut(Voice& voice);
+    Voice entering(Voice voice) const;
     void play_loop();
     int loop_position(int p) const;
     double next_sample(Voice& voice);
@@ -118,7 +120,7 @@ private:
     bool pending_on_ = false;
     bool pending_off_ = false;
 
-    std::deque<int> queue_; // slots to play once
+    std::deque<int> queue_; // slots to play once: one waiting at most
     Voice fg_;              // what plays; no recording = silence
     bool fg_active_ = false;
     std::vector<Voice> fading_;
@@ -143,6 +145,3 @@ std::optional<std::vector<ThrottlePoint>> parse_throttle(const QString& text);
 // The preview along `points` (linear in between, the first position before the first point),
 // engine on at 0 s, until the last point's time.
 std::vector<qint16> render_drive(const Project& project, const std::vector<ThrottlePoint>& points);
-
-// A 16-bit mono PCM WAV file.
-QByteArray wav_16bit_mono(const std::vector<qint16>& samples, int rate);

@@ -33,6 +33,12 @@ inline constexpr Trilingual conv_silent{"Die Aufnahme ist durchgehend still.",
 inline constexpr Trilingual conv_cancelled{"Die Umwandlung wurde abgebrochen.",
                                            "The conversion was cancelled.",
                                            "La conversion a été annulée."};
+inline constexpr Trilingual conv_too_short_for_loop{
+    "Die Aufnahme ist zu kurz für eine Schleife mit Überblendung.",
+    "The recording is too short for a loop with a crossfade.",
+    "L'enregistrement est trop court pour une boucle avec fondu enchaîné."};
+inline constexpr Trilingual conv_clipped{"%1 Samples übersteuert", "%1 samples clipped",
+                                         "%1 échantillons écrêtés"};
 inline constexpr Trilingual conv_write_failed{
     "Die umgewandelte Datei kann nicht geschrieben werden: ",
     "The converted file cannot be written: ", "Impossible d'écrire le fichier converti : "};

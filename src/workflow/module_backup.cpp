@@ -5,22 +5,14 @@
 #include "core/project_file_writer.h"
 #include "core/safe_file.h"
 #include "link/module_link.h"
-#include "sound/audio_convert.h"
+#include "sound/wav_writer.h"
 #include "sound/flash_image.h"
 #include "text/texts_readback.h"
 
 #include <QDir>
 
 QByteArray backup_wav(const QByteArray& data, int sample_rate) {
-    const QByteArray samples = data.chopped(1);
-    const char following = data.back();
-    QByteArray wav = wav_file_bytes(samples, sample_rate);
-    // The builder copies the byte after the data too: silence unless the module held another.
-    if (samples.size() % 2 != 0)
-        wav.back() = following;
-    else if (following != fill_byte)
-        wav.append(following);
-    return wav;
+    return module_wav_bytes_followed(data.chopped(1), sample_rate, data.back());
 }
 
 QString proposed_backup_name(const TextTable& texte, const QDateTime& when) {

@@ -5,6 +5,7 @@
 #include "core/settings.h"
 #include "sound/drive_preview.h"
 #include "sound/sine_project.h"
+#include "sound/wav_writer.h"
 #include "support/cli_run.h"
 #include "support/fake_frontend.h"
 #include "text/text_table.h"

@@ -3,6 +3,7 @@
 
 #include "sound/audio_convert.h"
 #include "sound/wav_header.h"
+#include "sound/wav_writer.h"
 
 #include <QByteArray>
 #include <cmath>
@@ -44,7 +45,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         return 0;
     if (r.fault != ConvertFault::None || r.samples.size() != converted_length(a, options))
         std::abort();
-    const QByteArray wav = wav_file_bytes(r.samples, r.rate);
+    const QByteArray wav = module_wav_bytes(r.samples, r.rate);
     const WavHeader h = parse_wav_header(wav.left(wav_header_read), wav.size());
     if (!h.accepted() || h.data_offset != 44 || h.data_size != r.samples.size())
         std::abort();

@@ -33,8 +33,12 @@ struct Converted {
 
 Converted convert_path(const QString& path, const ConvertOptions& options = {}) {
     const DecodeResult d = decode_audio_file(path);
-    if (d.fault != ConvertFault::None)
-        return {ConvertResult{d.fault, d.detail, {}, 0, 0, 0, false, false}, {}};
+    if (d.fault != ConvertFault::None) {
+        ConvertResult failed;
+        failed.fault = d.fault;
+        failed.detail = d.detail;
+        return {failed, {}};
+    }
     Converted c{convert_audio(d.audio, options), {}};
     c.x = from_u8(c.result.samples);
     return c;
@@ -71,6 +75,30 @@ class TestAudioConvert : public QObject {
     QString path(const QString& name) const { return dir_.filePath(name); }
 
 private slots:
+    // The file streamed through decoder and resampler gives the samples the in-memory path
+    // gives, whatever the format, rate and channels.
+    void streaming_matches_memory_data() {
+        QTest::addColumn<QString>("file");
+        for (const char* f : {"tone1k-44k-16bit-stereo.wav", "tone1k-48k-24bit-stereo.wav",
+                              "tone1k-44k-stereo.flac", "tone1k-44k-float-mono.wav",
+                              "six-channel-extensible.wav", "silence-tone-silence-22k.wav"})
+            QTest::newRow(f) << QString::fromLatin1(f);
+    }
+    void streaming_matches_memory() {
+        QFETCH(QString, file);
+        const QString in = fixture(file.toLatin1());
+        for (const int rate : {11025, 22050}) {
+            ConvertOptions o;
+            o.rate = rate;
+            const ConvertResult memory = convert_audio(decode_audio_file(in).audio, o);
+            const QString out = path(QStringLiteral("streamed.wav"));
+            const ConvertResult streamed = convert_file(in, out, o);
+            QCOMPARE(streamed.fault, ConvertFault::None);
+            QCOMPARE(streamed.samples, memory.samples);
+            QCOMPARE(read_all(out).mid(44, memory.samples.size()), memory.samples);
+        }
+    }
+
     // A 1 kHz sine in every format libsndfile writes comes out at 1 kHz with the SINAD 8 bits
     // with TPDF dither allow; the lossy codecs get their own noise into the bargain.
     void sine_in_every_format_data() {

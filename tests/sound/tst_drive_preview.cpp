@@ -98,14 +98,44 @@ private slots:
         }
     }
 
-    // A jump across several shift points within one control step still plays each of them,
-    // in order.
-    void jump_queues_every_crossing() {
-        const auto y = render(project_, QStringLiteral("0:128,0.5:128,0.5:200,3:200"));
+    // One transition sound waits at most, and the newest crossing replaces it: a jump across
+    // several shift points plays the last one crossed; quick throttle moves for seconds leave
+    // the idle loop back within two transition sounds of the throttle coming to rest.
+    void newest_crossing_replaces_the_waiting_one() {
         std::vector<int> heard;
-        for (const auto& r : once_runs(y))
+        for (const auto& r :
+             once_runs(render(project_, QStringLiteral("0:128,0.5:128,0.5:200,3:200"))))
             heard.push_back(r.first);
-        QCOMPARE(heard, (std::vector<int>{1, 53, 55, 57, 59}));
+        QCOMPARE(heard, (std::vector<int>{1, 59}));
+
+        QString moves = QStringLiteral("0:128,0.5:128");
+        for (int i = 0; i < 30; ++i)
+            moves += QStringLiteral(",%1:%2").arg(0.6 + 0.1 * i).arg(i % 2 ? 128 : 220);
+        moves += QStringLiteral(",3.6:128,5:128");
+        const auto y = render(project_, moves);
+        // Idle (110 Hz) within 2 x 0.2 s (and a control step) of the rest at 3.6 s.
+        const double f = frequency(y, at_seconds(4.05), at_seconds(5.0));
+        QVERIFY2(std::abs(f / 110.0 - 1.0) < 0.005, qPrintable(QString::number(f)));
+    }
+
+    // Recordings peaking at -1 dBFS: no sample of any render clips, switches included.
+    void no_clipping_at_switches() {
+        const double loud = std::pow(10.0, -1.0 / 20.0);
+        for (const auto& t : sine_project::tones) {
+            const int n = int(std::lround(t.seconds * 22050));
+            QByteArray b(n, '\0');
+            for (int i = 0; i < n; ++i)
+                b[i] = char(128 + std::lround(127 * loud * std::sin(2 * M_PI * t.hz * i / 22050)));
+            test_wav::write(project_.slot(t.slot).filename, test_wav::bytes({}, b));
+        }
+        for (const char* moves : {"0:128,4:255,4.5:90,5:255,8:0,9:128",
+                                  "0:128,0.4:128,0.41:255,0.6:128,0.61:200,0.8:20,1.5:20"}) {
+            const auto y = render(project_, QString::fromLatin1(moves));
+            const auto clipped = std::count_if(y.begin(), y.end(),
+                                               [](qint16 v) { return v >= 32767 || v <= -32767; });
+            QVERIFY2(clipped == 0,
+                     qPrintable(QStringLiteral("%1 clipped in %2").arg(clipped).arg(moves)));
+        }
     }
 
     // Engine on: the start sound, then idle; engine off: the stop sound, then silence.

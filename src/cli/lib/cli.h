@@ -30,5 +30,5 @@ struct CliCommand {
 // Prints the usage of `command` on standard error; returns the usage exit status (64).
 int command_usage_error(const char* command);
 
-// convert IN OUT.wav [--rate 22050|11025] [--normalize peak|off|LUFS] [--trim]
+// convert IN OUT.wav [--rate 22050|11025] [--normalize peak|off|LUFS] [--trim] [--loop]
 int cmd_convert(CliContext& ctx, const QStringList& args);

@@ -72,3 +72,5 @@ int cmd_render(CliContext& ctx, const QStringList& args);
 int cmd_read_config(CliContext& ctx, const QStringList& args);
 int cmd_backup(CliContext& ctx, const QStringList& args);
 int cmd_probe(CliContext& ctx, const QStringList& args);
+int cmd_loops(CliContext& ctx, const QStringList& args);
+int cmd_loudness(CliContext& ctx, const QStringList& args);

@@ -33,6 +33,19 @@ QString decibels(double value) {
     return std::isfinite(value) ? QString::number(value, 'f', 1) : QStringLiteral("-inf");
 }
 
+// "loop 1.42 s = 30 periods of 47.3 ms, crossfade 47 ms" or "no period: crossfade 50 ms".
+QString loop_line(const ConvertResult& result) {
+    const LoopPlan& plan = result.loop;
+    const QString fade = QString::number(double(plan.crossfade) * 1000.0 / result.rate, 'f', 0);
+    if (plan.periods == 0)
+        return QStringLiteral("no period: loop %1 s, crossfade %2 ms")
+            .arg(QString::number(result.duration(), 'f', 2), fade);
+    return QStringLiteral("loop %1 s = %2 periods of %3 ms, crossfade %4 ms")
+        .arg(QString::number(result.duration(), 'f', 2))
+        .arg(plan.periods)
+        .arg(QString::number(plan.period * 1000.0 / result.rate, 'f', 1), fade);
+}
+
 } // namespace
 
 int cmd_convert(CliContext& ctx, const QStringList& args) {
@@ -43,6 +56,8 @@ int cmd_convert(CliContext& ctx, const QStringList& args) {
         const bool has_value = i + 1 < args.size();
         if (word == QStringLiteral("--trim")) {
             options.trim = true;
+        } else if (word == QStringLiteral("--loop")) {
+            options.loop = true;
         } else if (word == QStringLiteral("--rate") && has_value) {
             const QString rate = args[++i];
             if (rate != QStringLiteral("22050") && rate != QStringLiteral("11025"))
@@ -51,6 +66,7 @@ int cmd_convert(CliContext& ctx, const QStringList& args) {
         } else if (word == QStringLiteral("--normalize") && has_value) {
             if (!parse_normalize(args[++i], options))
                 return command_usage_error("convert");
+            options.normalize_asked = true;
         } else if (word.startsWith(QStringLiteral("--"))) {
             return command_usage_error("convert");
         } else {
@@ -81,9 +97,14 @@ int cmd_convert(CliContext& ctx, const QStringList& args) {
     if (result.loudness_limited)
         ctx.frontend.message(title, ctx.texte(conv_limited_note), MsgIcon::Information,
                              MsgButtons::Ok);
-    QTextStream(stdout) << "duration_s\t" << QString::number(result.duration(), 'f', 3)
-                        << "\nrate_hz\t" << result.rate << "\npeak_dbfs\t"
-                        << decibels(result.peak_dbfs) << "\nloudness_lufs\t"
-                        << decibels(result.loudness_lufs) << '\n';
+    if (result.clipped > 0)
+        QTextStream(stderr) << ctx.texte(conv_clipped).arg(result.clipped) << '\n';
+    QTextStream out(stdout);
+    // The loop's own line first, as it reads; then the stable tab-separated results.
+    if (options.loop)
+        out << loop_line(result) << '\n';
+    out << "duration_s\t" << QString::number(result.duration(), 'f', 3) << "\nrate_hz\t"
+        << result.rate << "\npeak_dbfs\t" << decibels(result.peak_dbfs) << "\nloudness_lufs\t"
+        << decibels(result.loudness_lufs) << '\n';
     return ExitOk;
 }

@@ -4,6 +4,7 @@
 #include "core/safe_file.h"
 #include "sound/drive_preview.h"
 #include "text/texts_safety.h"
+#include "sound/wav_writer.h"
 
 #include <QTextStream>
 

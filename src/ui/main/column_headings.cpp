@@ -1,6 +1,7 @@
 #include "ui/main/column_headings.h"
 
 #include "text/text_table.h"
+#include "text/texts_sound_quality.h"
 #include "ui/main/sound_row.h"
 
 #include <QAbstractButton>
@@ -32,6 +33,7 @@ void ColumnHeadings::redraw(const TextTable& t, bool sound_page, bool play_modes
             headings_.append({t[51] + QStringLiteral(" %1").arg(k + 1), columns_->ausgang[k]});
         headings_.append({t[52], columns_->samplerate});
         headings_.append({t[53], columns_->laenge});
+        headings_.append({t(loudness_column), columns_->lautheit});
         headings_.append({t[54], columns_->mem});
     }
     // The strip is as tall as the longest heading in any of the captions it may show.
@@ -40,6 +42,7 @@ void ColumnHeadings::redraw(const TextTable& t, bool sound_page, bool play_modes
     for (int n : {47, 48, 49, 50, 52, 53, 54})
         longest = std::max(longest, metrics.horizontalAdvance(t[n]));
     longest = std::max(longest, metrics.horizontalAdvance(t[51] + " 7"));
+    longest = std::max(longest, metrics.horizontalAdvance(t(loudness_column)));
     if (longest != text_height_) {
         text_height_ = longest;
         updateGeometry();

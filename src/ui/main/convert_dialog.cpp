@@ -4,6 +4,7 @@
 #include "core/safe_file.h"
 #include "sound/memory_gauge.h"
 #include "sound/wav_header.h"
+#include "sound/wav_writer.h"
 #include "text/text_table.h"
 #include "text/texts_convert.h"
 
@@ -189,7 +190,7 @@ void ConvertDialog::preview() {
     if (result.fault != ConvertFault::None || !preview_dir_.isValid())
         return;
     const QString wav = preview_dir_.filePath(QStringLiteral("preview.wav"));
-    if (write_file_whole(wav, wav_file_bytes(result.samples, result.rate)).isEmpty() && play)
+    if (write_file_whole(wav, module_wav_bytes(result.samples, result.rate)).isEmpty() && play)
         play(wav);
 }
 
@@ -246,7 +247,7 @@ QString offer_conversion(const ConvertOffer& offer, const QString& path) {
     const QString folder =
         offer.target_folder.isEmpty() ? QFileInfo(path).absolutePath() : offer.target_folder;
     const QString copy = converted_copy_name(folder, path, result.rate);
-    const QString reason = write_file_whole(copy, wav_file_bytes(result.samples, result.rate));
+    const QString reason = write_file_whole(copy, module_wav_bytes(result.samples, result.rate));
     if (!reason.isEmpty()) {
         offer.frontend.message(
             title, offer.texte(conv_write_failed) + copy + QStringLiteral("\n") + reason,

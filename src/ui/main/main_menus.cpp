@@ -1,6 +1,7 @@
 #include "ui/main/main_menus.h"
 
 #include "text/text_table.h"
+#include "text/texts_sound_quality.h"
 #include "text/texts_window.h"
 
 #include <QActionGroup>
@@ -47,6 +48,8 @@ MainMenus::MainMenus(QMenuBar* bar, QObject* owner) {
     bearbeiten = menu(bar, "mnu_bearbeiten");
     bearbeiten_rueckgaengig = item(bearbeiten, "mnu_bearbeiten_rueckgaengig");
     bearbeiten_wiederholen = item(bearbeiten, "mnu_bearbeiten_wiederholen");
+    bearbeiten->addSeparator();
+    bearbeiten_lautheit = item(bearbeiten, "mnu_bearbeiten_lautheit");
 
     // The shortcuts every desktop program has, beside the menus' own accelerators.
     datei_neu->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_N));
@@ -93,6 +96,7 @@ void MainMenus::retranslate(const TextTable& t) {
     bearbeiten->setTitle(t(txt_menu_bearbeiten));
     bearbeiten_rueckgaengig->setText(t(txt_rueckgaengig));
     bearbeiten_wiederholen->setText(t(txt_wiederholen));
+    bearbeiten_lautheit->setText(t(loudness_match));
     datei_firmware_laden->setText(t[8]);
     datei_firmwareupdate->setText(t[9]);
     datei_sounds_laden->setText(t[10]);

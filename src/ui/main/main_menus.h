@@ -37,6 +37,7 @@ struct MainMenus {
     QAction* datei_beenden = nullptr;
     QAction* bearbeiten_rueckgaengig = nullptr;
     QAction* bearbeiten_wiederholen = nullptr;
+    QAction* bearbeiten_lautheit = nullptr;
     QAction* schnittstelle_suchen = nullptr;
     std::array<QAction*, 3> sprache_nr{};
     QAction* hilfe_bedienungsanleitung = nullptr;

@@ -15,6 +15,7 @@
 #include "ui/main/readback_menu.h"
 #include "ui/main/sound_page.h"
 #include "ui/main/sound_player.h"
+#include "ui/main/sound_quality_actions.h"
 #include "ui/main/sound_row.h"
 #include "ui/main/status_frame.h"
 
@@ -213,6 +214,17 @@ void MainWindow::connect_actions() {
     connect(menus_->datei_beenden, &QAction::triggered, this, &QWidget::close);
     connect(menus_->bearbeiten_rueckgaengig, &QAction::triggered, this, &MainWindow::undo);
     connect(menus_->bearbeiten_wiederholen, &QAction::triggered, this, &MainWindow::redo);
+    // Recordings swapped for copies (a loop, matched loudness): shown, marked, one step.
+    auto sounds_replaced = [this] {
+        analyse_sounds();
+        ts_1_Click();
+        mark_sounddaten_changed();
+        history_.commit();
+    };
+    connect(menus_->bearbeiten_lautheit, &QAction::triggered, this, [this, sounds_replaced] {
+        if (!busy_.is_busy() && match_driving_loudness(project_, *frontend_, texte_))
+            sounds_replaced();
+    });
     connect(menus_->datei_firmwareupdate, &QAction::triggered, this,
             [this] { firmware_update(QString()); });
     connect(menus_->schnittstelle_suchen, &QAction::triggered, this,
@@ -249,6 +261,18 @@ void MainWindow::connect_actions() {
         connect(row, &SoundRow::open_clicked, this, &MainWindow::row_open);
         connect(row, &SoundRow::delete_clicked, this, &MainWindow::row_delete);
         connect(row, &SoundRow::play_clicked, this, &MainWindow::row_play);
+        connect(row, &SoundRow::seam_clicked, this, [this, sounds_replaced](int r) {
+            const int slot = sound_page_->rows().slot[r];
+            if (slot == 0 || busy_.is_busy())
+                return;
+            open_loop_view(this, texte_, project_, slot, sounds_replaced,
+                           [this](const QString& path) {
+                               if (SoundPlayer::has_audio_device())
+                                   player_->play_and_wait(path);
+                               else
+                                   frontend_->set_status(texte_(txt_kein_audiogeraet));
+                           });
+        });
         connect(row, &SoundRow::filename_changed, this, &MainWindow::row_filename_changed);
         connect(row, &SoundRow::filename_edited, this, &MainWindow::row_filename_edited);
         connect(row, &SoundRow::mode_toggled, this, &MainWindow::row_mode);

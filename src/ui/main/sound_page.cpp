@@ -193,6 +193,7 @@ void SoundPage::fill(int page, const Project& project) {
         row->samplerate->setText(QString::number(slot.sample_rate / 1000) + "kHz");
         row->mem->setText(locale.toString(slot.data_length * 100.0 / slot_share_reference, 'f', 1) +
                           '%');
+        show_quality(row, project, rows_shown_.slot[r], locale);
         row->set_outputs(slot.ausgang);
         row->set_mode(slot.mode);
         row->show();
@@ -203,6 +204,19 @@ void SoundPage::fill(int page, const Project& project) {
         show_help_at(*pointer_);
     else
         ausgeloest_->clear();
+}
+
+void SoundPage::show_quality(SoundRow* row, const Project& project, int slot,
+                             const QLocale& locale) {
+    const QString& file = project.slot(slot).filename;
+    const bool loops = slot_loops(project, slot);
+    const RecordingQuality* q = file.isEmpty() ? nullptr : &quality_.of(file, loops);
+    const bool measured = q && q->level.measurable();
+    row->lautheit->setText(
+        measured ? locale.toString(q->level.lufs, 'f', 1) + QStringLiteral(" LUFS") : QString());
+    const bool mark = loops && q && q->seam && !q->seam->clean();
+    row->seam->setVisible(mark);
+    row->seam->setToolTip(mark ? seam_text(texte_, *q->seam) : QString());
 }
 
 void SoundPage::set_projektordner(const QString& folder) {

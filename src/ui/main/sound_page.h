@@ -1,5 +1,6 @@
 #pragma once
 
+#include "sound/sound_quality.h"
 #include "ui/main/help_line.h"
 #include "ui/main/sound_page_rows.h"
 
@@ -10,6 +11,7 @@
 class ColumnHeadings;
 class Project;
 class QLabel;
+class QLocale;
 class QScrollBar;
 class SoundRow;
 class TextTable;
@@ -53,6 +55,8 @@ private:
     // The help line for whatever row control lies under the pointer at `global`; empty
     // when none does.
     void show_help_at(QPoint global);
+    // The loudness column and the seam mark of `row`, showing `slot`.
+    void show_quality(SoundRow* row, const Project& project, int slot, const QLocale& locale);
 
     const TextTable& texte_;
     std::array<SoundRow*, PageRows::row_count> rows_{};
@@ -65,4 +69,5 @@ private:
     int page_ = 1;
     bool filling_ = false;
     std::optional<QPoint> pointer_; // last pointer position over the page
+    QualityCache quality_;          // loudness and seams of the recordings shown
 };

@@ -57,6 +57,7 @@ constexpr int gap = 8;
 constexpr int rate_width = 44;
 constexpr int length_width = 56;
 constexpr int share_width = 44;
+constexpr int loudness_width = 64;
 constexpr int value_gap = 4;
 
 } // namespace
@@ -91,6 +92,9 @@ SoundRow::SoundRow(int row, QWidget* parent) : QWidget(parent), row_(row) {
     open = tool("cmd_open", style()->standardIcon(QStyle::SP_DirOpenIcon));
     remove = tool("cmd_delete", delete_icon());
     play = tool("cmd_play", style()->standardIcon(QStyle::SP_MediaPlay));
+    seam = tool("cmd_naht", style()->standardIcon(QStyle::SP_MessageBoxWarning));
+    keep_room(seam);
+    seam->hide();
     layout->addSpacing(gap);
 
     modes_ = new QButtonGroup(this);
@@ -127,12 +131,15 @@ SoundRow::SoundRow(int row, QWidget* parent) : QWidget(parent), row_(row) {
     layout->addSpacing(value_gap);
     laenge = value("lab_laenge", length_width);
     layout->addSpacing(value_gap);
+    lautheit = value("lab_lautheit", loudness_width);
+    layout->addSpacing(value_gap);
     mem = value("lab_mem", share_width);
     layout->addSpacing(value_gap);
 
     connect(open, &QToolButton::clicked, this, [this] { emit open_clicked(row_); });
     connect(remove, &QToolButton::clicked, this, [this] { emit delete_clicked(row_); });
     connect(play, &QToolButton::clicked, this, [this] { emit play_clicked(row_); });
+    connect(seam, &QToolButton::clicked, this, [this] { emit seam_clicked(row_); });
     connect(filename, &QLineEdit::textChanged, this,
             [this](const QString& text) { emit filename_changed(row_, text); });
     connect(filename, &QLineEdit::editingFinished, this, [this] { emit filename_edited(row_); });
@@ -161,8 +168,8 @@ void SoundRow::dropEvent(QDropEvent* event) {
 }
 
 int SoundRow::heading_part_width() {
-    return 11 * indicator_column + 2 * gap + rate_width + length_width + share_width +
-           3 * value_gap;
+    return 11 * indicator_column + 2 * gap + rate_width + length_width + loudness_width +
+           share_width + 4 * value_gap;
 }
 
 void SoundRow::set_label_width(int width) {

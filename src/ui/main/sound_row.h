@@ -29,11 +29,15 @@ public:
     QToolButton* open = nullptr;
     QToolButton* remove = nullptr;
     QToolButton* play = nullptr;
+    // The mark of a looping slot whose seam is not clean (the reason as its tool tip); a
+    // click opens the loop view.
+    QToolButton* seam = nullptr;
     std::array<QRadioButton*, 4> mode{};
     std::array<QCheckBox*, 7> ausgang{};
     QLabel* samplerate = nullptr;
     QLabel* laenge = nullptr;
     QLabel* mem = nullptr;
+    QLabel* lautheit = nullptr; // integrated loudness
 
     void set_label_width(int width);
     void set_play_modes_visible(bool visible);
@@ -44,6 +48,7 @@ signals:
     void open_clicked(int row);
     void delete_clicked(int row);
     void play_clicked(int row);
+    void seam_clicked(int row);
     void filename_changed(int row, const QString& text);
     void filename_edited(int row);
     void mode_toggled(int row, int mode);              // mode 0..3 chosen
