@@ -22,6 +22,7 @@ struct ScriptedDialogs : DialogProvider {
     QList<MsgAnswer> answers; // taken in order; when empty: Ok, or No for questions
     QStringList open_answers;
     QStringList save_answers;
+    QList<FileDialogRequest> file_requests; // every file dialog asked for, in order
 
     MsgAnswer message(const QString& title, const QString& text, MsgIcon icon,
                       MsgButtons buttons) override {
@@ -33,10 +34,12 @@ struct ScriptedDialogs : DialogProvider {
         std::swap(answering.answers, answers);
         return answer;
     }
-    QString choose_open_file(const FileDialogRequest&) override {
+    QString choose_open_file(const FileDialogRequest& request) override {
+        file_requests.append(request);
         return open_answers.isEmpty() ? QString() : open_answers.takeFirst();
     }
-    QString choose_save_file(const FileDialogRequest&) override {
+    QString choose_save_file(const FileDialogRequest& request) override {
+        file_requests.append(request);
         return save_answers.isEmpty() ? QString() : save_answers.takeFirst();
     }
 };

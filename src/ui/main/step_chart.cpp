@@ -7,6 +7,7 @@
 #include <QLocale>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QToolTip>
 
 namespace {
 
@@ -64,10 +65,13 @@ void StepChart::set_live_position(std::optional<int> position) {
     draw_fg();
 }
 
-QRectF StepChart::label_rect(const QPainter& painter, QPointF at_twips, const QString& text) const {
+QRectF StepChart::label_rect(const QPainter& painter, QPointF at_twips, const QString& text,
+                             bool right_aligned) const {
     const QFontMetricsF metrics(rotated_text_font(painter, label_points));
     QRectF r(painter.transform().map(at_twips),
              QSizeF(metrics.horizontalAdvance(text), metrics.height()));
+    if (right_aligned)
+        r.moveRight(r.left());
     const double right = width() - label_margin - r.width();
     const double bottom = height() - label_margin - r.height();
     r.moveLeft(std::max(label_margin, std::min(r.left(), right)));
@@ -82,7 +86,8 @@ void StepChart::paint_chart(QPainter& painter) const {
     painter.save();
     painter.scale(k.x(), k.y());
     const double half = handle_size_twips / 2;
-    for (const ChartOp& op : scene().ops) {
+    const StepChartScene chart = scene();
+    for (const ChartOp& op : chart.ops) {
         switch (op.kind) {
         case ChartOp::Line:
             painter.setPen(QPen(op.color, 0));
@@ -93,16 +98,20 @@ void StepChart::paint_chart(QPainter& painter) const {
             painter.fillRect(QRectF(c.x() - half, c.y() - half, 2 * half, 2 * half), op.color);
             break;
         }
-        case ChartOp::Text: {
-            const QRectF r = label_rect(painter, s.to_twips(op.a), op.text);
-            painter.setPen(op.color);
-            painter.save();
-            painter.resetTransform();
-            draw_rotated_text(painter, r.topLeft(), op.text, 0, label_points);
-            painter.restore();
+        case ChartOp::Text:
             break;
         }
-        }
+    }
+    // The texts last: the font keeps its size on a small chart, and no line may cover them.
+    for (const ChartOp& op : chart.ops) {
+        if (op.kind != ChartOp::Text)
+            continue;
+        const QRectF r = label_rect(painter, s.to_twips(op.a), op.text, op.right_aligned);
+        painter.setPen(op.color);
+        painter.save();
+        painter.resetTransform();
+        draw_rotated_text(painter, r.topLeft(), op.text, 0, label_points);
+        painter.restore();
     }
     painter.restore();
 }
@@ -129,6 +138,8 @@ void StepChart::mouseReleaseEvent(QMouseEvent* event) {
     const bool was_dragging = dragging_;
     dragging_ = false;
     unsetCursor();
+    if (was_dragging)
+        QToolTip::hideText();
     emit value_text_changed(QString());
     drag_ = 0;
     if (was_dragging)
@@ -149,6 +160,10 @@ void StepChart::mouseMoveEvent(QMouseEvent* event) {
     }
     hover_ = dragging_ ? drag_ : under;
     const QString point = QLocale().decimalPoint();
-    emit value_text_changed(step_chart_value_text(
-        project_, texte_, hover_, point.isEmpty() ? QLatin1Char(',') : point.at(0)));
+    const QString value = step_chart_value_text(project_, texte_, hover_,
+                                                point.isEmpty() ? QLatin1Char(',') : point.at(0));
+    emit value_text_changed(value);
+    // The value also beside the pointer, where the eye is while dragging.
+    if (dragging_)
+        QToolTip::showText(event->globalPosition().toPoint() + QPoint(12, -24), value, this);
 }

@@ -61,7 +61,8 @@ protected:
 
 private:
     // Where a label at `at_twips` goes, in device pixels: moved inside the chart's margin.
-    QRectF label_rect(const QPainter& painter, QPointF at_twips, const QString& text) const;
+    QRectF label_rect(const QPainter& painter, QPointF at_twips, const QString& text,
+                      bool right_aligned) const;
 
     const Project& project_;
     const TextTable& texte_;
