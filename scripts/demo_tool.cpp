@@ -1,6 +1,6 @@
 // The demo project of scripts/run.sh, and a picture of the main window without a screen.
 //   tonlotse-demo project DIR                  writes DIR/demo.skp and its recordings
-//   tonlotse-demo screenshot OUT.png [LANGUAGE 0..2] [PAGE 1..5]
+//   tonlotse-demo screenshot OUT.png [LANGUAGE 0..2] [PAGE 1..5] [CONFIGURATION TAB 1..6]
 //   tonlotse-demo convert-dialog OUT.png [LANGUAGE 0..2]   the offer to convert a recording
 //   tonlotse-demo diagnose OUT.png [LANGUAGE 0..2]   the diagnostics window
 //   tonlotse-demo debugger OUT.png [LANGUAGE 0..2]   the debugger
@@ -176,6 +176,8 @@ int main(int argc, char** argv) {
     fill_demo(window.project(), program.path());
     window.analyse_sounds();
     window.findChild<QTabBar*>(QStringLiteral("ts_1"))->setCurrentIndex(page - 1);
+    window.konfig_tabs()->setCurrentIndex(qBound(1, args.value(5, QStringLiteral("1")).toInt(), 6) -
+                                          1);
     window.ts_1_Click();
     window.redraw_column_headings();
     QApplication::processEvents();

@@ -80,7 +80,8 @@ void FrmDiagnose::build_ui() {
     auto* prop = frames_[0] = frame(this, "fra_prop", twips::rect(120, 120, 1935, 1815));
     for (int i = 0; i < 4; ++i) {
         const int top = 240 + i * 360;
-        label1_[size_t(i)] = label(prop, indexed("Label1", i), 120, top, 840);
+        // Started left of the designed 120 twips: "Kanal #n:" would touch its box.
+        label1_[size_t(i)] = label(prop, indexed("Label1", i), 60, top, 840);
         txt_prop_[size_t(i)] = box(prop, indexed("txt_prop", i), 960, top);
         static const char* const units[4] = {"lab_prop1", "lab_prop2", "lab_prop3", "lab_prop4"};
         lab_prop_[size_t(i)] = label(prop, QLatin1String(units[i]), 1560, top, 315);
