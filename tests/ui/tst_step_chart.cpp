@@ -12,7 +12,6 @@
 #include <QLocale>
 #include <QScopeGuard>
 #include <QSignalSpy>
-#include <QToolTip>
 
 namespace {
 
@@ -276,8 +275,7 @@ private slots:
         QCOMPARE(w.find<CvField>("txt_cv(226)")->text(), QStringLiteral("150"));
         // The value also beside the pointer while dragging.
         QVERIFY(line.last().first().toString().endsWith(QStringLiteral("ms")));
-        QTRY_VERIFY(QToolTip::isVisible());
-        QCOMPARE(QToolTip::text(), line.last().first().toString());
+        QCOMPARE(chart->drag_note(), line.last().first().toString());
         QCOMPARE(w.project().cv(226), 150);
         QVERIFY(w.project().projekt_changed);
         QTest::mouseMove(chart, chart->to_pixels({196, 40})); // past CV227 - h
@@ -286,7 +284,7 @@ private slots:
         QTest::mouseRelease(chart, Qt::LeftButton, {}, chart->to_pixels({196, 40}));
         QVERIFY(!chart->fg_dragging());
         QVERIFY(line.last().first().toString().isEmpty());
-        QTRY_VERIFY(!QToolTip::isVisible());
+        QVERIFY(chart->drag_note().isEmpty());
     }
 
     // The corner labels ("300%", "2,0ms" on either side) stay clear of the chart's edges.

@@ -53,8 +53,9 @@ struct Rig : MainWindowRig {
     explicit Rig(int sprache) : MainWindowRig(settings_in(sprache).constData()) {
         install_config_editor(*window);
         window->start();
-        // The test screen is small: the whole content in view, so the mouse reaches it.
-        window->resize(window->sizeHint());
+        // The test screen is small: a window as on a common screen, so the mouse reaches the
+        // whole configuration page.
+        window->resize(window->sizeHint().expandedTo(QSize(1280, 900)));
         QApplication::setActiveWindow(window.get());
         if (!QTest::qWaitForWindowActive(window.get()))
             qWarning("the window did not become active");

@@ -51,7 +51,14 @@ class PageScrollArea : public QScrollArea {
 public:
     using QScrollArea::QScrollArea;
     QSize sizeHint() const override {
-        const QSize inner = widget() ? widget()->sizeHint() : QSize();
+        // Every page, not only the one shown: the window keeps its size across the tabs.
+        QSize inner;
+        if (auto* stack = qobject_cast<QStackedWidget*>(widget())) {
+            for (int i = 0; i < stack->count(); ++i) {
+                const QWidget* page = stack->widget(i);
+                inner = inner.expandedTo(page->sizeHint().expandedTo(page->minimumSizeHint()));
+            }
+        }
         return inner + QSize(2 * frameWidth(), 2 * frameWidth());
     }
 };

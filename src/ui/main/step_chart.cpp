@@ -7,7 +7,8 @@
 #include <QLocale>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QToolTip>
+
+#include <algorithm>
 
 namespace {
 
@@ -110,6 +111,9 @@ void StepChart::paint_chart(QPainter& painter) const {
         painter.setPen(op.color);
         painter.save();
         painter.resetTransform();
+        // On a narrow chart a y-axis label reaches the end line: it stays readable over it.
+        if (op.right_aligned)
+            painter.fillRect(r, Qt::white);
         draw_rotated_text(painter, r.topLeft(), op.text, 0, label_points);
         painter.restore();
     }
@@ -119,6 +123,18 @@ void StepChart::paint_chart(QPainter& painter) const {
 void StepChart::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     paint_chart(painter);
+    if (drag_note_.isEmpty())
+        return;
+    // Above and right of the pointer, kept inside the chart.
+    const QFontMetrics metrics(font());
+    QRect box(QPoint(), metrics.size(0, drag_note_) + QSize(8, 4));
+    box.moveBottomLeft(drag_at_ + QPoint(12, -12));
+    box.moveLeft(std::clamp(box.left(), 0, std::max(0, width() - box.width())));
+    box.moveTop(std::clamp(box.top(), 0, std::max(0, height() - box.height())));
+    painter.fillRect(box, QColor(255, 255, 225));
+    painter.setPen(Qt::black);
+    painter.drawRect(box.adjusted(0, 0, -1, -1));
+    painter.drawText(box, Qt::AlignCenter, drag_note_);
 }
 
 void StepChart::mousePressEvent(QMouseEvent* event) {
@@ -138,8 +154,8 @@ void StepChart::mouseReleaseEvent(QMouseEvent* event) {
     const bool was_dragging = dragging_;
     dragging_ = false;
     unsetCursor();
-    if (was_dragging)
-        QToolTip::hideText();
+    drag_note_.clear();
+    update();
     emit value_text_changed(QString());
     drag_ = 0;
     if (was_dragging)
@@ -164,6 +180,8 @@ void StepChart::mouseMoveEvent(QMouseEvent* event) {
                                                 point.isEmpty() ? QLatin1Char(',') : point.at(0));
     emit value_text_changed(value);
     // The value also beside the pointer, where the eye is while dragging.
+    drag_note_ = dragging_ ? value : QString();
+    drag_at_ = event->position().toPoint();
     if (dragging_)
-        QToolTip::showText(event->globalPosition().toPoint() + QPoint(12, -24), value, this);
+        update();
 }
