@@ -1,7 +1,7 @@
 // The demo project of scripts/run.sh, and the pictures of the README and the manuals without a
 // screen (scripts/pictures.sh makes them all):
 //   tonlotse-demo project DIR                  writes DIR/demo.skp and its recordings
-//   tonlotse-demo screenshot OUT.png [LANGUAGE 0..2] [PAGE 1..5]
+//   tonlotse-demo screenshot OUT.png [LANGUAGE 0..2] [PAGE 1..5] [CONFIGURATION TAB 1..6]
 //   tonlotse-demo config OUT.png [LANGUAGE 0..2] [TAB 1..6]   a page of the configuration
 //   tonlotse-demo preview OUT.png [LANGUAGE 0..2]   the drive preview with the engine running
 //   tonlotse-demo convert-dialog OUT.png [LANGUAGE 0..2]   the offer to convert a recording
@@ -234,6 +234,8 @@ int main(int argc, char** argv) {
         return window.grab().save(args[2]) ? 0 : 1;
     }
     window.findChild<QTabBar*>(QStringLiteral("ts_1"))->setCurrentIndex(page - 1);
+    window.konfig_tabs()->setCurrentIndex(qBound(1, args.value(5, QStringLiteral("1")).toInt(), 6) -
+                                          1);
     window.ts_1_Click();
     window.redraw_column_headings();
     QApplication::processEvents();

@@ -10,6 +10,7 @@
 #include "core/settings.h"
 #include "text/text_table.h"
 #include "text/texts_safety.h"
+#include "text/texts_window.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -67,7 +68,10 @@ bool ProjectCommands::new_project() {
 
 FileDialogRequest ProjectCommands::project_dialog_request() const {
     FileDialogRequest request;
-    request.initial_folder = settings_.pfad_projekt;
+    // Beside the project that is open, else where the last project was chosen.
+    request.initial_folder = project_.projektordner.isEmpty()
+                                 ? settings_.pfad_projekt
+                                 : without_trailing_slash(project_.projektordner);
     request.default_extension = QStringLiteral("skp");
     request.filter = project_filter();
     request.file_name = dialog_.file_name;
@@ -109,7 +113,12 @@ bool ProjectCommands::save() {
 bool ProjectCommands::save_as() {
     if (dialog_.file_name.contains(QLatin1String(".wav"), Qt::CaseInsensitive))
         dialog_.file_name.clear();
-    const FileDialogRequest request = project_dialog_request();
+    FileDialogRequest request = project_dialog_request();
+    // A name to keep or change: the project's own, or one for a new project.
+    if (request.file_name.isEmpty())
+        request.file_name = project_.projektdatei.isEmpty()
+                                ? texte_(txt_neues_projekt)
+                                : QFileInfo(project_.projektdatei).fileName();
     const QString chosen = frontend_.choose_save_file(request);
     if (chosen.isEmpty())
         return false;

@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QStandardPaths>
+#include <algorithm>
 
 namespace {
 
@@ -108,6 +109,12 @@ Settings read_settings(const QString& path, const QString& program_folder) {
     if (check.size() == 8 && is_hex(check))
         s.check_bytes = QByteArray::fromHex(check.toLatin1());
 
+    const QString window = QStringLiteral("WINDOW");
+    s.window_width = std::min(leading_digits(ini.value(window, QStringLiteral("WIDTH"))), 1 << 15);
+    s.window_height =
+        std::min(leading_digits(ini.value(window, QStringLiteral("HEIGHT"))), 1 << 15);
+    s.window_maximized = leading_digits(ini.value(window, QStringLiteral("MAXIMIZED"))) == 1;
+
     s.trace = leading_digits(ini.value(QStringLiteral("DEBUG"), QStringLiteral("TRACE"))) == 1;
 
     const QString host = ini.value(QStringLiteral("WEB"), QStringLiteral("HOST"));
@@ -137,6 +144,13 @@ bool write_settings(const Settings& settings, const QString& path, QString* reas
         !ini.value(QStringLiteral("RS232"), QStringLiteral("VERIFY")).isEmpty())
         ini.set_value(QStringLiteral("RS232"), QStringLiteral("VERIFY"),
                       QString::number(settings.verify_after_upload ? 1 : 0));
+    if (settings.window_width > 0 && settings.window_height > 0) {
+        const QString window = QStringLiteral("WINDOW");
+        ini.set_value(window, QStringLiteral("WIDTH"), QString::number(settings.window_width));
+        ini.set_value(window, QStringLiteral("HEIGHT"), QString::number(settings.window_height));
+        ini.set_value(window, QStringLiteral("MAXIMIZED"),
+                      QString::number(settings.window_maximized ? 1 : 0));
+    }
     QDir().mkpath(QFileInfo(path).absolutePath());
     return ini.save(path, reason);
 }

@@ -37,6 +37,12 @@ struct Settings {
     // [WEB] HOST: the maker's server, reached over https.
     QString web_host = QStringLiteral("service.kora-8.example");
 
+    // [WINDOW] WIDTH, HEIGHT (logical pixels) and MAXIMIZED: the main window as it was closed;
+    // 0 = never closed yet (the window then takes most of the screen).
+    int window_width = 0;
+    int window_height = 0;
+    bool window_maximized = false;
+
     // [DEBUG] TRACE=1: the window writes the frame trace to a file.
     bool trace = false;
 
@@ -61,7 +67,8 @@ QString settings_read_path(const QString& program_folder);
 // relative LASTFILE is taken inside `program_folder`.
 Settings read_settings(const QString& path, const QString& program_folder);
 
-// Writes LASTFILE, the recent projects, the three folders, the language and [RS232] VERIFY;
+// Writes LASTFILE, the recent projects, the three folders, the language, [RS232] VERIFY and the
+// window's size once it has one;
 // every other key of the file stays. Returns false, and `reason` says why, when the file could
 // not be written, or when a file is there that cannot be read whole (writing it would lose the
 // user's other entries).

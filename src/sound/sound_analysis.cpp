@@ -57,6 +57,7 @@ bool analyse_sounds(Project& project, const AnalysisContext& ctx) {
     const QChar sep = ctx.decimal_separator;
     project.used_bytes = 0;
     qint64 next_free = 0;
+    bool refused = false;
 
     for (int n = 1; n <= Project::slot_count; ++n) {
         SoundSlot& slot = project.slot(n);
@@ -83,9 +84,9 @@ bool analyse_sounds(Project& project, const AnalysisContext& ctx) {
             show(ctx, format_message(ctx.texte, slot.filename, header));
             drop_file(slot, sep);
             note(ctx, n, SlotVerdict::BadFormat);
-            show_gauge(project, ctx);
             refresh_page(ctx);
-            return false;
+            refused = true;
+            continue; // the slots after it still count, so the gauge is the true total
         }
 
         slot.sample_rate = int(header.sample_rate);
@@ -108,5 +109,5 @@ bool analyse_sounds(Project& project, const AnalysisContext& ctx) {
         note(ctx, n, SlotVerdict::Accepted);
     }
     show_gauge(project, ctx);
-    return true;
+    return !refused;
 }

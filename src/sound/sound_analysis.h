@@ -37,6 +37,7 @@ struct AnalysisContext {
     AnalysisReport* report = nullptr; // optional
 };
 
-// Checks, measures and places the recordings of all 63 slots and totals `used_bytes`.
-// Returns false when skipped (busy) or stopped at a file of a bad format.
+// Checks, measures and places the recordings of all 63 slots and totals `used_bytes`; a file
+// of a bad format is dropped with its message and the pass goes on. Returns false when
+// skipped (busy) or a file of a bad format was dropped.
 bool analyse_sounds(Project& project, const AnalysisContext& ctx);

@@ -28,3 +28,22 @@ inline constexpr Trilingual txt_summary_konfig{"Konfiguration (%1) in %2 übertr
 inline constexpr Trilingual txt_summary_firmware{"Firmware (%1) in %2 aktualisiert.",
                                                  "Firmware (%1) updated in %2.",
                                                  "Firmware (%1) mise à jour en %2."};
+// The user said No to the conversion offer: the slot stays empty.
+inline constexpr Trilingual txt_nicht_uebernommen{"Die Datei wurde nicht übernommen:\n%1",
+                                                  "The file was not taken:\n%1",
+                                                  "Le fichier n'a pas été repris :\n%1"};
+inline constexpr Trilingual txt_nicht_abspielbar{
+    "Das Soundmodul kann sie so nicht abspielen: %1.",
+    "The sound module cannot play it as it is: %1.",
+    "Le module sonore ne peut pas le lire tel quel : %1."};
+// The sound file dialog offers every recording the conversion reads, before text #281's entries.
+inline constexpr Trilingual txt_filter_aufnahmen{
+    "Tonaufnahmen (WAV, FLAC, Ogg, Opus, MP3, AIFF)|"
+    "*.wav;*.flac;*.ogg;*.oga;*.opus;*.mp3;*.aif;*.aiff;*.aifc|",
+    "Recordings (WAV, FLAC, Ogg, Opus, MP3, AIFF)|"
+    "*.wav;*.flac;*.ogg;*.oga;*.opus;*.mp3;*.aif;*.aiff;*.aifc|",
+    "Enregistrements (WAV, FLAC, Ogg, Opus, MP3, AIFF)|"
+    "*.wav;*.flac;*.ogg;*.oga;*.opus;*.mp3;*.aif;*.aiff;*.aifc|"};
+// The name Save As proposes for a project that has none yet.
+inline constexpr Trilingual txt_neues_projekt{"Neues Projekt.skp", "New project.skp",
+                                              "Nouveau projet.skp"};

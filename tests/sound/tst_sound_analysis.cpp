@@ -163,7 +163,7 @@ private slots:
         QCOMPARE(view.gauges.size(), 2); // when dropping, and at the end
     }
 
-    void bad_format_stops_the_pass_data() {
+    void bad_format_drops_only_that_file_data() {
         QTest::addColumn<QString>("file");
         QTest::addColumn<QString>("ending"); // the text after "Die Datei '" & path
         const QString advice = crlf2 + texte[305];
@@ -177,7 +177,9 @@ private slots:
         QTest::newRow("no data tag") << "notag.wav" << texte[296];
         QTest::newRow("chunk longer than the file") << "cut.wav" << texte[296];
     }
-    void bad_format_stops_the_pass() {
+    // The refused file leaves its slot; the pass goes on, so the slots after it are placed
+    // and the gauge equals that of the same project without the file.
+    void bad_format_drops_only_that_file() {
         QFETCH(QString, file);
         QFETCH(QString, ending);
         test_wav::Spec fast;
@@ -191,27 +193,38 @@ private slots:
         QVERIFY(test_wav::write(path("notag.wav"), test_wav::bytes(notag, "abc")));
         QVERIFY(test_wav::write(path("cut.wav"), test_wav::bytes(cut, "abc")));
         QVERIFY(test_wav::write_mono(path("ok.wav"), 10));
+        QVERIFY(test_wav::write_mono(path("big.wav"), 40000));
         const QString bad = file.contains('/') ? file : path(file);
+
+        project.slot(3).filename = path("ok.wav");
+        project.slot(4).filename = path("big.wav");
+        QVERIFY(run());
+        const MemoryGauge without = view.gauges.last();
+        view = RecordingView{};
 
         project.slot(1).filename = path("ok.wav");
         project.slot(2).filename = bad;
-        project.slot(3).filename = path("ok.wav");
-        project.slot(3).flash_start = 4242; // never reached
+        project.slot(3).filename = path("big.wav");
+        project.slot(4).filename = bad;
+        project.slot(5).filename = path("ok.wav");
         QVERIFY(!run());
-        QCOMPARE(frontend.messages.size(), 1);
+        QCOMPARE(frontend.messages.size(), 2); // one per refused file
         QCOMPARE(frontend.messages[0].title, texte[297]);
         QCOMPARE(frontend.messages[0].text, texte[292] + bad + ending);
         QCOMPARE(frontend.messages[0].icon, MsgIcon::Critical);
-        QVERIFY(project.slot(2).filename.isEmpty());
-        QCOMPARE(project.slot(2).duration_text, QStringLiteral("0,000s"));
-        QCOMPARE(project.slot(2).sample_rate, 0);
-        QCOMPARE(project.slot(3).filename, path("ok.wav"));
-        QCOMPARE(project.slot(3).flash_start, 4242);
-        QCOMPARE(project.used_bytes, 10);
-        QCOMPARE(report.verdict[2], SlotVerdict::BadFormat);
-        QCOMPARE(view.gauges.size(), 1);
-        QCOMPARE(view.gauges[0].share_text, QStringLiteral("0,0 %"));
-        QCOMPARE(view.refreshes, 1);
+        for (int n : {2, 4}) {
+            QVERIFY(project.slot(n).filename.isEmpty());
+            QCOMPARE(project.slot(n).duration_text, QStringLiteral("0,000s"));
+            QCOMPARE(project.slot(n).sample_rate, 0);
+            QCOMPARE(report.verdict[n], SlotVerdict::BadFormat);
+        }
+        QCOMPARE(report.dropped, 2);
+        QCOMPARE(project.slot(3).flash_start, 11);
+        QCOMPARE(project.slot(5).flash_start, 40012);
+        QCOMPARE(project.slot(5).sample_rate, 22050);
+        QCOMPARE(project.used_bytes, 40020);
+        QCOMPARE(view.gauges.last().share_text, without.share_text);
+        QCOMPARE(view.gauges.last().used_width, without.used_width);
     }
 
     void real_recordings_admitted_data() {

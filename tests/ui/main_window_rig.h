@@ -25,6 +25,7 @@ struct ScriptedDialogs : DialogProvider {
     QStringList open_answers;
     QStringList save_answers;
     QList<FileDialogRequest> save_requests;
+    QList<FileDialogRequest> file_requests; // every file dialog asked for, in order
 
     MsgAnswer message(const QString& title, const QString& text, MsgIcon icon,
                       MsgButtons buttons) override {
@@ -36,11 +37,13 @@ struct ScriptedDialogs : DialogProvider {
         std::swap(answering.answers, answers);
         return answer;
     }
-    QString choose_open_file(const FileDialogRequest&) override {
+    QString choose_open_file(const FileDialogRequest& request) override {
+        file_requests.append(request);
         return open_answers.isEmpty() ? QString() : open_answers.takeFirst();
     }
     QString choose_save_file(const FileDialogRequest& request) override {
         save_requests.append(request);
+        file_requests.append(request);
         return save_answers.isEmpty() ? QString() : save_answers.takeFirst();
     }
 };

@@ -6,6 +6,7 @@
 #include "sound/test_wav.h"
 #include "sound/wav_header.h"
 #include "text/texts_convert.h"
+#include "text/texts_window.h"
 #include "ui/main/convert_dialog.h"
 #include "ui/main/sound_row.h"
 
@@ -23,6 +24,8 @@
 #include <QToolButton>
 #include <QUrl>
 
+#include <functional>
+
 namespace {
 
 QString fixture(const char* name) {
@@ -33,18 +36,31 @@ const char* const settings[] = {"[SETTINGS]\r\nLANGUAGE=0\r\n[RS232]\r\nPORT=1\r
                                 "[SETTINGS]\r\nLANGUAGE=1\r\n[RS232]\r\nPORT=1\r\n",
                                 "[SETTINGS]\r\nLANGUAGE=2\r\n[RS232]\r\nPORT=1\r\n"};
 
-// Answers the conversion dialog when it comes up: once it has read the file, presses `button`.
-void answer_dialog(const char* button, QString* problem = nullptr) {
-    QTimer::singleShot(0, [button, problem] {
+// When the conversion dialog comes up and has read the file, `answer` acts on it.
+void when_dialog_ready(std::function<void(ConvertDialog*)> answer) {
+    QTimer::singleShot(0, [answer] {
         QWidget* w = nullptr;
         QTRY_VERIFY((w = QApplication::activeModalWidget()) != nullptr);
         auto* dialog = qobject_cast<ConvertDialog*>(w);
         QVERIFY(dialog);
-        auto* convert = dialog->findChild<QPushButton*>(QStringLiteral("cmd_convert"));
-        QTRY_VERIFY(convert->isEnabled());
+        QTRY_VERIFY(dialog->findChild<QPushButton*>(QStringLiteral("cmd_convert"))->isEnabled());
+        answer(dialog);
+    });
+}
+
+// Presses `button` with the mouse.
+void answer_dialog(const char* button, QString* problem = nullptr) {
+    when_dialog_ready([button, problem](ConvertDialog* dialog) {
         if (problem)
             *problem = dialog->findChild<QLabel*>(QStringLiteral("lab_problem"))->text();
         QTest::mouseClick(dialog->findChild<QPushButton*>(QLatin1String(button)), Qt::LeftButton);
+    });
+}
+
+// Presses `key`, as a user does: the key goes to the control with the focus.
+void answer_dialog_key(Qt::Key key) {
+    when_dialog_ready([key](ConvertDialog* dialog) {
+        QTest::keyClick(dialog->focusWidget() ? dialog->focusWidget() : dialog, key);
     });
 }
 
@@ -174,20 +190,104 @@ private slots:
         QVERIFY(rig.dialogs.messages.isEmpty());
     }
 
-    // No keeps today's behaviour: the slot takes the file and the analysis refuses it.
-    void choose_and_say_no() {
-        MainWindowRig rig(settings[1]);
+    // No leaves the slot empty and says plainly why, advising no other program; a slot that
+    // was empty before is not marked changed. Escape cancels the choice: the slot keeps its
+    // file. Enter converts.
+    void keys_and_no_data() {
+        QTest::addColumn<int>("language");
+        QTest::addColumn<QString>("answer");
+        for (int language : {0, 1, 2}) {
+            QTest::addRow("%d No", language) << language << "No";
+            QTest::addRow("%d Escape", language) << language << "Escape";
+            QTest::addRow("%d Enter", language) << language << "Enter";
+        }
+    }
+    void keys_and_no() {
+        QFETCH(int, language);
+        QFETCH(QString, answer);
+        MainWindowRig rig(settings[language]);
         rig.window->start();
         Project& p = rig.window->project();
         p.projektordner = rig.folder() + '/';
-        rig.dialogs.open_answers = {fixture("tone1k-44k-stereo.flac")};
+        const QString earlier = rig.dir.filePath("earlier.wav");
+        QVERIFY(test_wav::write_mono(earlier, 3000, 22050));
+        const QString flac = fixture("tone1k-44k-stereo.flac");
+        auto* konfig = rig.find<QPushButton>("cmd_konfiguration_uebertragen");
+        const QString status = rig.find<QLabel>("lab_status")->text();
+
+        // Into an empty slot: No changes nothing, and nothing is marked changed.
+        rig.dialogs.open_answers = {flac, earlier, flac};
         answer_dialog("cmd_no");
-        rig.find<QToolButton>("cmd_open(0)")->click();
-        QCOMPARE(p.slot(1).filename, QString());
+        rig.find<QToolButton>("cmd_open(1)")->click();
+        QCOMPARE(p.slot(2).filename, QString());
         QCOMPARE(rig.dialogs.messages.size(), 1);
-        QCOMPARE(rig.dialogs.messages[0].title, rig.window->texte()[297]); // the format message
-        QVERIFY(rig.dialogs.messages[0].text.contains(fixture("tone1k-44k-stereo.flac")));
-        QCOMPARE(QDir(rig.folder()).entryList({"*.wav"}), QStringList());
+        QVERIFY(konfig->isEnabled());
+        QCOMPARE(rig.find<QLabel>("lab_status")->text(), status);
+        QVERIFY(!rig.window->isWindowModified());
+        QVERIFY(!rig.window->history().can_undo());
+        rig.dialogs.messages.clear();
+
+        rig.find<QToolButton>("cmd_open(0)")->click();
+        QCOMPARE(p.slot(1).filename, earlier);
+        const QString status_earlier = rig.find<QLabel>("lab_status")->text();
+
+        // Over the earlier file.
+        if (answer == "No")
+            answer_dialog("cmd_no");
+        else
+            answer_dialog_key(answer == "Escape" ? Qt::Key_Escape : Qt::Key_Return);
+        rig.find<QToolButton>("cmd_open(0)")->click();
+        const TextTable& t = rig.window->texte();
+        if (answer == "Escape") {
+            QCOMPARE(p.slot(1).filename, earlier);
+            QVERIFY(rig.dialogs.messages.isEmpty());
+            QCOMPARE(rig.find<QLabel>("lab_status")->text(), status_earlier);
+        } else if (answer == "No") {
+            QCOMPARE(p.slot(1).filename, QString());
+            QCOMPARE(rig.dialogs.messages.size(), 1);
+            const QString text = rig.dialogs.messages[0].text;
+            QVERIFY2(text.startsWith(t(txt_nicht_uebernommen).arg(flac)), qPrintable(text));
+            QVERIFY2(text.contains(t(txt_nicht_abspielbar).arg(QString()).chopped(1)),
+                     qPrintable(text));
+            QVERIFY(!text.contains(t[305])); // no advice to use another program
+        } else {
+            QVERIFY2(p.slot(1).filename.endsWith("-22k.wav"), qPrintable(p.slot(1).filename));
+            QVERIFY(rig.dialogs.messages.isEmpty());
+        }
+        QCOMPARE(QDir(rig.folder()).entryList({"*-22k.wav"}).size(), answer == "Enter" ? 1 : 0);
+    }
+
+    // A file the analysis refuses leaves the gauge and the rows after it as they were without
+    // it: the pass goes on past the refused slot.
+    void gauge_after_refused_file() {
+        MainWindowRig rig(settings[0]);
+        rig.window->start();
+        Project& p = rig.window->project();
+        const QString a = rig.dir.filePath("a.wav");
+        const QString b = rig.dir.filePath("b.wav");
+        const QString text = rig.dir.filePath("text.wav");
+        QVERIFY(test_wav::write_mono(a, 30000, 22050));
+        QVERIFY(test_wav::write_mono(b, 90000, 11025));
+        rig.write_file("text.wav", "Hello, this is no recording at all");
+        rig.dialogs.open_answers = {a, b};
+        rig.find<QToolButton>("cmd_open(0)")->click();
+        rig.find<QToolButton>("cmd_open(2)")->click();
+        auto* gauge = rig.find<QLabel>("lab_speicher");
+        const QString without = gauge->text();
+        const QString row_after = rig.find<QLabel>("lab_samplerate(2)")->text();
+        QCOMPARE(row_after, QStringLiteral("11kHz"));
+
+        rig.dialogs.open_answers = {text};
+        rig.find<QToolButton>("cmd_open(1)")->click();
+        QCOMPARE(p.slot(2).filename, QString());
+        QCOMPARE(rig.dialogs.messages.size(), 1); // one message for the refused file
+        QCOMPARE(gauge->text(), without);
+        QCOMPARE(rig.find<QLabel>("lab_samplerate(2)")->text(), row_after);
+        // Tab changes keep it.
+        rig.find<QTabBar>("ts_1")->setCurrentIndex(1);
+        rig.find<QTabBar>("ts_1")->setCurrentIndex(0);
+        QCOMPARE(gauge->text(), without);
+        QCOMPARE(p.slot(53).filename, b);
     }
 
     // Module-ready files need no dialog; several dropped files fill the rows below in turn.

@@ -443,8 +443,10 @@ void TestMainWindow::file_field_and_outputs() {
 
     // Page 1 scrolled to the end shows the gear changes.
     rig.find<QTabBar>("ts_1")->setCurrentIndex(0);
-    rig.find<QScrollBar>("scroll_sound")->setValue(14);
-    QCOMPARE(rig.window->sound_page()->rows().slot[15], 62);
+    auto* scroll = rig.find<QScrollBar>("scroll_sound");
+    scroll->setValue(scroll->maximum());
+    const PageRows& rows = rig.window->sound_page()->rows();
+    QCOMPARE(rows.slot[rows.visible - 1], 62);
 }
 
 QTEST_MAIN(TestMainWindow)

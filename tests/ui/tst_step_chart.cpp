@@ -10,6 +10,7 @@
 
 #include <QComboBox>
 #include <QLocale>
+#include <QScopeGuard>
 #include <QSignalSpy>
 
 namespace {
@@ -104,16 +105,27 @@ private slots:
         QTest::addColumn<bool>("inverted");
         QTest::addColumn<QStringList>("texts");
         QTest::addColumn<bool>("zero_handle");
-        QTest::newRow("digital") << 1 << false << QStringList{"1,0ms", "1,5ms", "2,0ms"} << true;
-        QTest::newRow("inverted") << 1 << true << QStringList{"2,0ms", "1,5ms", "1,0ms"} << true;
-        QTest::newRow("analog") << 0 << false << QStringList{"-12V", "0V", "+12V"} << false;
-        QTest::newRow("mix") << 2 << false << QStringList{"-12V", "0V", "+12V"} << false;
+        QTest::addColumn<QString>("locale"); // the chosen language's number format
+        QTest::newRow("digital") << 1 << false << QStringList{"1,0ms", "1,5ms", "2,0ms"} << true
+                                 << "de_DE";
+        QTest::newRow("inverted") << 1 << true << QStringList{"2,0ms", "1,5ms", "1,0ms"} << true
+                                  << "de_DE";
+        QTest::newRow("English") << 1 << false << QStringList{"1.0ms", "1.5ms", "2.0ms"} << true
+                                 << "en_GB";
+        QTest::newRow("French") << 1 << true << QStringList{"2,0ms", "1,5ms", "1,0ms"} << true
+                                << "fr_FR";
+        QTest::newRow("analog") << 0 << false << QStringList{"-12V", "0V", "+12V"} << false
+                                << "en_GB";
+        QTest::newRow("mix") << 2 << false << QStringList{"-12V", "0V", "+12V"} << false << "de_DE";
     }
     void axis_texts() {
         QFETCH(int, modus);
         QFETCH(bool, inverted);
         QFETCH(QStringList, texts);
         QFETCH(bool, zero_handle);
+        QFETCH(QString, locale);
+        QLocale::setDefault(QLocale(locale));
+        const auto german = qScopeGuard([] { QLocale::setDefault(QLocale(QLocale::German)); });
         p.set_modus(modus);
         p.set_chk_cv146(0, inverted);
         const StepChartScene scene = build_step_chart(p, t, std::nullopt);
@@ -261,6 +273,9 @@ private slots:
         QVERIFY(chart->fg_dragging());
         QTest::mouseMove(chart, chart->to_pixels({150, 250})); // sideways only
         QCOMPARE(w.find<CvField>("txt_cv(226)")->text(), QStringLiteral("150"));
+        // The value also beside the pointer while dragging.
+        QVERIFY(line.last().first().toString().endsWith(QStringLiteral("ms")));
+        QCOMPARE(chart->drag_note(), line.last().first().toString());
         QCOMPARE(w.project().cv(226), 150);
         QVERIFY(w.project().projekt_changed);
         QTest::mouseMove(chart, chart->to_pixels({196, 40})); // past CV227 - h
@@ -269,6 +284,7 @@ private slots:
         QTest::mouseRelease(chart, Qt::LeftButton, {}, chart->to_pixels({196, 40}));
         QVERIFY(!chart->fg_dragging());
         QVERIFY(line.last().first().toString().isEmpty());
+        QVERIFY(chart->drag_note().isEmpty());
     }
 
     // The corner labels ("300%", "2,0ms" on either side) stay clear of the chart's edges.
@@ -292,7 +308,7 @@ private slots:
         });
         QVERIFY(w.show_tab(6));
         StepChart* chart = step_chart(*w.window);
-        QVERIFY(texts_of(chart->scene()).contains(QStringLiteral("2,0ms")));
+        QVERIFY(texts_of(chart->scene()).contains(QLocale().toString(2.0, 'f', 1) + "ms"));
         const QImage image = chart->grab().toImage();
         const int band = 3;
         for (int y = 0; y < image.height(); ++y)

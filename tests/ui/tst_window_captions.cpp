@@ -1,6 +1,6 @@
 // Every text of the diagnostics window and the debugger fully visible in German, English and
-// French: captions as wide as they need, boxes as wide as their widest value, and no caption
-// under the box beside it.
+// French: captions as wide as they need, boxes as wide as their widest value, no caption under
+// or against the box beside it and no indicator tick in a box; also at twice the scale.
 
 #include "main_window_rig.h"
 #include "ui/windows/frm_diagnose.h"
@@ -108,18 +108,21 @@ private slots:
             const QRect in_window(c->mapTo(w, QPoint()), c->size());
             QVERIFY2(w->rect().contains(in_window), qPrintable(c->objectName()));
         }
-        // A caption's text never runs under the box beside it.
+        // A caption's text never runs under the box beside it, nor touches it; an indicator's
+        // tick never reaches into a box.
         for (QWidget* a : all) {
             auto* label = qobject_cast<QLabel*>(a);
-            if (!label || !label->isVisibleTo(w) || label->text().isEmpty())
+            const bool tick = a->objectName().startsWith(QLatin1String("lin_prop"));
+            if (!a->isVisibleTo(w) || (!tick && (!label || label->text().isEmpty())))
                 continue;
-            QRect text = label->geometry();
-            text.setWidth(label->fontMetrics().horizontalAdvance(label->text()));
+            QRect ink = a->geometry();
+            if (label)
+                ink.setWidth(label->fontMetrics().horizontalAdvance(label->text()) + 2);
             for (QWidget* b : all) {
-                if (qobject_cast<QLineEdit*>(b) && b->parentWidget() == label->parentWidget() &&
+                if (qobject_cast<QLineEdit*>(b) && b->parentWidget() == a->parentWidget() &&
                     b->isVisibleTo(w))
-                    QVERIFY2(!text.intersects(b->geometry()),
-                             qPrintable(label->objectName() + " / " + b->objectName()));
+                    QVERIFY2(!ink.intersects(b->geometry()),
+                             qPrintable(a->objectName() + " / " + b->objectName()));
             }
         }
         w->close();

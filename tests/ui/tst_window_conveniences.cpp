@@ -53,6 +53,9 @@ struct Rig : MainWindowRig {
     explicit Rig(int sprache) : MainWindowRig(settings_in(sprache).constData()) {
         install_config_editor(*window);
         window->start();
+        // The test screen is small: a window as on a common screen, so the mouse reaches the
+        // whole configuration page.
+        window->resize(window->sizeHint().expandedTo(QSize(1280, 900)));
         QApplication::setActiveWindow(window.get());
         if (!QTest::qWaitForWindowActive(window.get()))
             qWarning("the window did not become active");
@@ -246,7 +249,11 @@ private slots:
         rig.window->apply_language(sprache); // refills the menu
         auto* first = rig.find<QAction>("mnu_datei_zuletzt(0)");
         auto* second = rig.find<QAction>("mnu_datei_zuletzt(1)");
-        QCOMPARE(first->text(), QStringLiteral("&1 b.skp"));
+        // Name and folder.
+        QVERIFY2(first->text().startsWith(QStringLiteral("&1 b.skp \u2014 ")),
+                 qPrintable(first->text()));
+        QVERIFY(first->text().endsWith(QDir(rig.folder()).dirName()));
+        QCOMPARE(first->toolTip(), b);
         QVERIFY(first->isEnabled());
         QVERIFY(!second->isEnabled());
 
@@ -264,6 +271,37 @@ private slots:
         QVERIFY(!rig.window->isVisible());
         const QByteArray ini = rig.settings_file();
         QVERIFY(ini.contains(QStringLiteral("RECENT1=%1\r\nRECENT2=%2\r\n").arg(b, a).toUtf8()));
+    }
+
+    // Save As proposes a name; the dialogs start beside the project, and the sound dialog
+    // offers every format the conversion reads.
+    void file_dialogs_data() { add_languages(); }
+    void file_dialogs() {
+        QFETCH(int, sprache);
+        Rig rig(sprache);
+        const TextTable& t = rig.window->texte();
+        QVERIFY(QDir(rig.folder()).mkdir("sub"));
+        const QString sub = rig.dir.filePath("sub");
+        const QString skp = sub + "/p.skp";
+        auto& asked = rig.dialogs.file_requests;
+        rig.dialogs.save_answers = {skp};
+        rig.keys(QKeyCombination(Qt::CTRL | Qt::SHIFT, Qt::Key_S));
+        QCOMPARE(asked.size(), 1);
+        QCOMPARE(asked[0].file_name, t(txt_neues_projekt));
+        rig.keys(QKeyCombination(Qt::CTRL | Qt::SHIFT, Qt::Key_S));
+        QCOMPARE(asked.size(), 2);
+        QCOMPARE(asked[1].file_name, QStringLiteral("p.skp"));
+        QCOMPARE(QDir(asked[1].initial_folder), QDir(sub));
+
+        rig.window->settings().pfad_projekt = rig.folder(); // the program's folder
+        rig.keys(QKeyCombination(Qt::CTRL, Qt::Key_O));
+        QCOMPARE(QDir(asked.last().initial_folder), QDir(sub));
+        rig.window->settings().pfad_sound = rig.folder();
+        rig.click(rig.find<QToolButton>("cmd_open(0)"));
+        QCOMPARE(QDir(asked.last().initial_folder), QDir(sub));
+        for (const char* pattern : {"*.wav", "*.flac", "*.ogg", "*.opus", "*.mp3", "*.aiff"})
+            QVERIFY2(asked.last().filter.contains(QLatin1String(pattern)), pattern);
+        QVERIFY(asked.last().filter.endsWith(t[281]));
     }
 
     void dropping_a_project() {
@@ -365,7 +403,7 @@ private slots:
     }
 
     // Screens in logical pixels: 1600 x 1000 at a scale factor of 1.5, and larger ones. The
-    // window fits; where it must, it scrolls, and the upload buttons can be reached.
+    // window fits; the pages scroll inside it, and the upload buttons stay in the window.
     void fits_small_screens_data() {
         QTest::addColumn<int>("sprache");
         QTest::addColumn<QSize>("screen");
@@ -384,18 +422,17 @@ private slots:
         const QSize frame = rig.window->frameGeometry().size() - rig.window->size();
         QVERIFY(rig.window->width() + frame.width() <= screen.width());
         QVERIFY(rig.window->height() + frame.height() <= screen.height());
-        auto* scroller = rig.find<QScrollArea>("scroll_main");
         for (const char* name : {"cmd_konfiguration_uebertragen", "cmd_daten_uebertragen"}) {
             auto* button = rig.find<QPushButton>(QLatin1String(name));
-            scroller->ensureWidgetVisible(button);
-            const QRect shown(button->mapTo(scroller->viewport(), QPoint()), button->size());
-            QVERIFY2(scroller->viewport()->rect().contains(shown), name);
+            const QRect shown(button->mapTo(rig.window.get(), QPoint()), button->size());
+            QVERIFY2(rig.window->rect().contains(shown), name);
             // Reached by the mouse.
             QSignalSpy clicked(button, &QPushButton::clicked);
             rig.click(button);
             QCOMPARE(clicked.size(), 1);
         }
         // A screen that holds the whole content shows it without scrolling.
+        auto* scroller = rig.find<QScrollArea>("scroll_pages");
         if (screen.width() >= 2000) {
             QVERIFY(!scroller->verticalScrollBar()->isVisible());
             QVERIFY(!scroller->horizontalScrollBar()->isVisible());

@@ -103,7 +103,10 @@ ConvertDialog::ConvertDialog(const TextTable& texte, const QString& path, QChar 
     connect(chk_trim_, &QCheckBox::toggled, this, &ConvertDialog::update_result);
     connect(cmd_play_, &QPushButton::clicked, this, &ConvertDialog::preview);
     connect(cmd_convert_, &QPushButton::clicked, this, &ConvertDialog::convert_clicked);
-    connect(cmd_no_, &QPushButton::clicked, this, &ConvertDialog::reject);
+    connect(cmd_no_, &QPushButton::clicked, this, [this] {
+        declined_ = true;
+        reject();
+    });
     set_working(false, {});
 }
 
@@ -145,6 +148,8 @@ bool ConvertDialog::decode() {
     lab_problem_->setText(
         text.replace(QStringLiteral("%1"), describe_source(texte_, decoded_.audio.info, group_)));
     update_result();
+    // While reading, No was the only button enabled and took the focus; Enter must convert.
+    cmd_convert_->setFocus();
     return true;
 }
 
@@ -215,11 +220,15 @@ QString converted_copy_name(const QString& folder, const QString& source, int ra
     return dir.filePath(name);
 }
 
-QString offer_conversion(const ConvertOffer& offer, const QString& path) {
+OfferOutcome offer_conversion(const ConvertOffer& offer, const QString& path) {
+    const OfferOutcome take{OfferOutcome::Take, path, {}};
+    const OfferOutcome kept{OfferOutcome::Kept, path, {}};
     {
         QFile file(path);
-        if (!file.open(QIODevice::ReadOnly) || read_wav_header(file).accepted())
-            return path;
+        // A file that cannot be opened (or a FIFO, which would block the window) is left to
+        // the analysis, which names the cause.
+        if (!open_regular_file(file) || read_wav_header(file).accepted())
+            return take;
     }
     ConvertDialog dialog(offer.texte, path, offer.decimal_separator, offer.group_separator,
                          offer.parent);
@@ -230,19 +239,27 @@ QString offer_conversion(const ConvertOffer& offer, const QString& path) {
         if (!readable)
             dialog.reject();
     });
-    if (dialog.exec() != QDialog::Accepted || !readable)
-        return path;
+    const bool accepted = dialog.exec() == QDialog::Accepted;
+    if (dialog.declined())
+        return {OfferOutcome::Declined, path,
+                readable ? describe_source(offer.texte, dialog.decoded().audio.info,
+                                           offer.group_separator)
+                         : QString()};
+    if (!readable)
+        return dialog.decoded().fault == ConvertFault::Cancelled ? kept : take;
+    if (!accepted)
+        return kept;
 
     const ConvertResult& result = dialog.converted();
     const QString title = offer.texte(conv_error_title);
     if (result.fault == ConvertFault::Cancelled)
-        return path;
+        return kept;
     if (result.fault != ConvertFault::None) {
         offer.frontend.message(title,
                                path + QStringLiteral("\n\n") +
                                    convert_fault_text(offer.texte, result.fault, result.detail),
                                MsgIcon::Critical, MsgButtons::Ok);
-        return path;
+        return kept;
     }
     const QString folder =
         offer.target_folder.isEmpty() ? QFileInfo(path).absolutePath() : offer.target_folder;
@@ -252,12 +269,12 @@ QString offer_conversion(const ConvertOffer& offer, const QString& path) {
         offer.frontend.message(
             title, offer.texte(conv_write_failed) + copy + QStringLiteral("\n") + reason,
             MsgIcon::Critical, MsgButtons::Ok);
-        return path;
+        return kept;
     }
     for (const auto& [happened, note] : {std::pair{result.antiphase_fallback, conv_antiphase_note},
                                          std::pair{result.loudness_limited, conv_limited_note}}) {
         if (happened)
             offer.frontend.message(title, offer.texte(note), MsgIcon::Information, MsgButtons::Ok);
     }
-    return copy;
+    return {OfferOutcome::Take, copy, {}};
 }

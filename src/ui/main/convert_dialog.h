@@ -42,6 +42,8 @@ public:
     ConvertOptions options() const;
     // What Convert made (the dialog then closes accepted).
     const ConvertResult& converted() const { return converted_; }
+    // The user pressed No (rather than Escape or closing the dialog).
+    bool declined() const { return declined_; }
 
 public slots:
     // No, Escape, closing: also stops a worker that is running.
@@ -63,6 +65,7 @@ private:
     std::atomic<bool> cancel_{false};
     std::atomic<int> permille_{0};
     bool working_ = false;
+    bool declined_ = false;
     QTemporaryDir preview_dir_;
 
     QLabel* lab_problem_ = nullptr;
@@ -88,10 +91,23 @@ struct ConvertOffer {
     QWidget* parent = nullptr;
 };
 
-// The file a slot should take for `path`: `path` itself when the module can play it, when the
-// user says No or when it is no recording that can be read (the analysis then refuses it as
-// always); else the converted copy, written beside the project under a new name.
-QString offer_conversion(const ConvertOffer& offer, const QString& path);
+// What a slot should do with a file the user chose for it.
+struct OfferOutcome {
+    enum Kind {
+        Take,     // take `path`: the file itself (module-ready, or no recording the program can
+                  // read: the analysis then refuses it as always) or the converted copy
+        Declined, // No: the slot is left empty; `reason` says what the module cannot play
+        Kept,     // Escape, closing, or a conversion that failed (its message shown): the slot
+                  // stays as it was
+    };
+    Kind kind = Take;
+    QString path;
+    QString reason;
+};
+
+// Offers to convert `path` when the module cannot play it; the copy is written beside the
+// project under a new name.
+OfferOutcome offer_conversion(const ConvertOffer& offer, const QString& path);
 
 // A name for the copy of `source` at `rate` in `folder` that no file has yet.
 QString converted_copy_name(const QString& folder, const QString& source, int rate);

@@ -6,6 +6,7 @@
 #include "link/module_link.h"
 #include "link/qt_serial_port.h"
 #include "link/upload_resume.h"
+#include "text/language_locale.h"
 #include "text/texts_window.h"
 #include "ui/main/column_headings.h"
 #include "ui/main/dialog_provider.h"
@@ -22,6 +23,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDir>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFileInfo>
@@ -33,6 +35,7 @@
 #include <QMenuBar>
 #include <QMimeData>
 #include <QPushButton>
+#include <QResizeEvent>
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -45,26 +48,22 @@
 
 namespace {
 
-// Asks for the room of its whole content, as the window did before it could scroll; only
-// on a screen too small for that does the window let it scroll.
-class ContentScrollArea : public QScrollArea {
+// The pages scroll inside it when the window is too small for them; it asks for the room of
+// the whole page, not the few lines a scroll area asks for by default.
+class PageScrollArea : public QScrollArea {
 public:
     using QScrollArea::QScrollArea;
     QSize sizeHint() const override {
-        return with_frame(widget() ? widget()->sizeHint() : QSize());
+        // Every page, not only the one shown: the window keeps its size across the tabs.
+        QSize inner;
+        if (auto* stack = qobject_cast<QStackedWidget*>(widget())) {
+            for (int i = 0; i < stack->count(); ++i) {
+                const QWidget* page = stack->widget(i);
+                inner = inner.expandedTo(page->sizeHint().expandedTo(page->minimumSizeHint()));
+            }
+        }
+        return inner + QSize(2 * frameWidth(), 2 * frameWidth());
     }
-    QSize minimumSizeHint() const override {
-        return may_scroll_ || !widget() ? QScrollArea::minimumSizeHint()
-                                        : with_frame(widget()->minimumSizeHint());
-    }
-    void set_may_scroll(bool on) {
-        may_scroll_ = on;
-        updateGeometry();
-    }
-
-private:
-    QSize with_frame(QSize s) const { return s + QSize(2 * frameWidth(), 2 * frameWidth()); }
-    bool may_scroll_ = false;
 };
 
 } // namespace
@@ -100,6 +99,7 @@ MainWindow::MainWindow(const MainWindowOptions& options, QWidget* parent)
     commands_->project_replaced = [this](bool opened) { after_project_replaced(opened); };
     commands_->project_saved = [this] {
         history_.mark_saved();
+        mark_status_saved_point(false);
         add_recent_project(settings_, project_.projektdatei);
         fill_recent_menu();
         show_project_name();
@@ -117,6 +117,7 @@ MainWindow::MainWindow(const MainWindowOptions& options, QWidget* parent)
 MainWindow::~MainWindow() {
     qApp->removeEventFilter(this);
     retranslate_qt(TextTable::English); // no translator of ours outlives the window
+    QLocale::setDefault(locale_before_);
     // The children die after this body has run; what they signal then must not reach us.
     for (QObject* child : findChildren<QObject*>())
         disconnect(child, nullptr, this, nullptr);
@@ -131,15 +132,11 @@ void MainWindow::build_ui() {
     menus_ = new MainMenus(menuBar(), this);
     new ReadbackMenu(*this, menus_->schnittstelle);
 
-    // The window scrolls where a small screen cannot show all of it.
-    auto* scroller = new ContentScrollArea(this);
-    scroller->setObjectName("scroll_main");
-    scroller->setFrameShape(QFrame::NoFrame);
-    scroller->setWidgetResizable(true);
-    setCentralWidget(scroller);
-    auto* central = new QWidget(scroller);
+    // Only the pages scroll: the tabs, the status, the gauge and the upload buttons stay in
+    // the window whatever its height.
+    auto* central = new QWidget(this);
     central->setObjectName("main_content");
-    scroller->setWidget(central);
+    setCentralWidget(central);
     auto* layout = new QVBoxLayout(central);
     layout->setContentsMargins(8, 6, 8, 8);
     layout->setSpacing(6);
@@ -154,8 +151,14 @@ void MainWindow::build_ui() {
     page_frame->setFrameShape(QFrame::StyledPanel);
     auto* page_layout = new QVBoxLayout(page_frame);
     page_layout->setContentsMargins(2, 2, 2, 2);
-    pages_ = new QStackedWidget(page_frame);
-    page_layout->addWidget(pages_);
+    auto* scroller = new PageScrollArea(page_frame);
+    scroller->setObjectName("scroll_pages");
+    scroller->setFrameShape(QFrame::NoFrame);
+    scroller->setWidgetResizable(true);
+    pages_ = new QStackedWidget(scroller);
+    scroller->setWidget(pages_);
+    pages_scroll_ = scroller;
+    page_layout->addWidget(scroller);
     layout->addWidget(ts_1_);
     layout->addSpacing(-6);
     layout->addWidget(page_frame, 1);
@@ -255,6 +258,10 @@ void MainWindow::connect_actions() {
     connect(ts_1_, &QTabBar::currentChanged, this, [this] { ts_1_Click(); });
     connect(ts_konfig_, &QTabWidget::currentChanged, this, [this] { redraw_column_headings(); });
     connect(sound_page_, &SoundPage::scrolled, this, [this] { ts_1_Click(); });
+    connect(sound_page_, &SoundPage::rows_room_changed, this, [this] {
+        if (sound_page_index() == 1)
+            ts_1_Click();
+    });
 
     for (int r = 0; r < PageRows::row_count; ++r) {
         SoundRow* row = sound_page_->row(r);
@@ -302,9 +309,22 @@ void MainWindow::retranslate() {
 
 void MainWindow::apply_language(int sprache) {
     texte_.apply_language(sprache);
+    // Every number the program formats follows the chosen language.
+    QLocale::setDefault(language_locale(texte_.sprache()));
     retranslate_qt(texte_.sprache());
     retranslate();
+    // The window's own status texts in the new language; others would stay in the old one.
+    note_foreign_status();
+    show_window_status(status_maker_);
+    const QChar sep = decimal_separator();
+    for (int n = 1; n <= Project::slot_count; ++n) {
+        SoundSlot& slot = project_.slot(n);
+        slot.duration_text = duration_text(slot.data_length, slot.sample_rate, sep);
+    }
+    show_speicherbelegung(speicherbelegung(project_.used_bytes, sep));
     ts_1_Click();
+    if (started_)
+        refit();
     emit language_applied();
 }
 
@@ -351,13 +371,60 @@ bool MainWindow::analyse_sounds() {
 void MainWindow::status_konfiguration_changed() {
     if (project_.sounddaten_changed)
         return;
-    frontend_->set_status(texte_[233] + texte_[234] + texte_[235] + texte_[236]);
+    show_window_status([this] { return texte_[233] + texte_[234] + texte_[235] + texte_[236]; });
 }
 
 void MainWindow::mark_sounddaten_changed() {
-    frontend_->set_status(texte_[230] + texte_[231] + texte_[232]);
+    mark_sounddaten_changed(recordings());
+}
+
+void MainWindow::mark_sounddaten_changed(const QStringList& before) {
+    if (!project_.sounddaten_changed)
+        clean_recordings_ = before;
+    show_window_status([this] { return texte_[230] + texte_[231] + texte_[232]; });
     cmd_konfig_->setEnabled(false);
     project_.sounddaten_changed = true;
+}
+
+void MainWindow::show_window_status(std::function<QString()> maker) {
+    note_foreign_status();
+    status_maker_ = std::move(maker);
+    frontend_->set_status(status_maker_ ? status_maker_() : QString());
+    status_shown_ = status_->status()->text();
+}
+
+// A text another part wrote (a transfer, the search) cannot be remade, and after it the state
+// at the last save no longer tells what the module holds.
+void MainWindow::note_foreign_status() {
+    if (status_->status()->text() == status_shown_)
+        return;
+    status_maker_ = nullptr;
+    status_shown_ = status_->status()->text();
+    foreign_since_saved_ = true;
+}
+
+void MainWindow::mark_status_saved_point(bool replaced) {
+    if (replaced) {
+        // Opening or a new project empties the status line.
+        status_maker_ = nullptr;
+        status_shown_.clear();
+        saved_status_ = [] { return QString(); };
+        saved_sounddaten_changed_ = false;
+    } else {
+        note_foreign_status();
+        saved_status_ = status_shown_.isEmpty() ? std::function<QString()>([] { return QString(); })
+                                                : status_maker_;
+        saved_sounddaten_changed_ = project_.sounddaten_changed;
+    }
+    saved_recordings_ = recordings();
+    foreign_since_saved_ = false;
+}
+
+QStringList MainWindow::recordings() const {
+    QStringList names;
+    for (int n = 1; n <= Project::slot_count; ++n)
+        names << project_.slot(n).filename;
+    return names;
 }
 
 void MainWindow::hidden_key(int key) {
@@ -374,6 +441,9 @@ void MainWindow::hidden_key(int key) {
 }
 
 bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
+    // The sound list grows and shrinks with the room the window gives the pages.
+    if (event->type() == QEvent::Resize && pages_scroll_ && watched == pages_scroll_->viewport())
+        sound_page_->set_available_height(static_cast<QResizeEvent*>(event)->size().height());
     if (event->type() == QEvent::ShortcutOverride) {
         // A text field would take Ctrl+Z for its own text; the project's undo covers typing
         // too (keystrokes in one field are one step), so the window's items get the keys.
@@ -434,17 +504,29 @@ void MainWindow::redo() {
 void MainWindow::history_step(bool (ProjectHistory::*step)()) {
     if (busy_.is_busy())
         return;
-    const Project before = project_;
+    const QStringList before = recordings();
     if (!(history_.*step)())
         return;
-    bool sounds = false;
-    for (int n = 1; n <= Project::slot_count && !sounds; ++n)
-        sounds = before.slot(n).filename != project_.slot(n).filename;
-    if (sounds) {
+    if (recordings() != before) {
         analyse_sounds();
-        mark_sounddaten_changed();
+        if (project_.sounddaten_changed && recordings() == clean_recordings_) {
+            // Back to the recordings the module holds: only the configuration may differ.
+            project_.sounddaten_changed = false;
+            cmd_konfig_->setEnabled(true);
+            status_konfiguration_changed();
+        } else {
+            mark_sounddaten_changed(before);
+        }
     } else {
         status_konfiguration_changed();
+    }
+    // Back at the saved state with nothing sent meanwhile: the status as it was then.
+    note_foreign_status();
+    if (history_.at_saved_state() && !foreign_since_saved_ && saved_status_ &&
+        recordings() == saved_recordings_) {
+        show_window_status(saved_status_);
+        project_.sounddaten_changed = saved_sounddaten_changed_;
+        cmd_konfig_->setEnabled(!project_.sounddaten_changed);
     }
     ts_1_Click();
     emit project_restored();
@@ -463,8 +545,16 @@ void MainWindow::fill_recent_menu() {
     menu->clear();
     for (int i = 0; i < settings_.recent.size(); ++i) {
         const QString path = settings_.recent.at(i);
+        // Name and folder: projects of the same name in different folders stay apart.
+        const QFileInfo info(path);
+        QString folder = QDir::toNativeSeparators(info.absolutePath());
+        constexpr int longest_folder = 48;
+        if (folder.size() > longest_folder)
+            folder = folder.left(longest_folder / 2 - 1) + QChar(0x2026) +
+                     folder.right(longest_folder / 2);
+        const QString shown = info.fileName() + QStringLiteral(" \u2014 ") + folder;
         QAction* a = menu->addAction(QStringLiteral("&%1 %2").arg(i + 1).arg(
-            QFileInfo(path).fileName().replace(QLatin1Char('&'), QStringLiteral("&&"))));
+            QString(shown).replace(QLatin1Char('&'), QStringLiteral("&&"))));
         a->setObjectName(QStringLiteral("mnu_datei_zuletzt(%1)").arg(i));
         a->setToolTip(path);
         a->setStatusTip(path);
@@ -486,7 +576,8 @@ void MainWindow::open_project_file(const QString& path) {
     if (busy_.is_busy())
         return;
     if (!QFileInfo(path).isFile()) {
-        frontend_->set_status(texte_(txt_datei_fehlt) + QStringLiteral("\r\n") + path);
+        show_window_status(
+            [this, path] { return texte_(txt_datei_fehlt) + QStringLiteral("\r\n") + path; });
         fill_recent_menu();
         return;
     }
@@ -527,24 +618,35 @@ void MainWindow::dropEvent(QDropEvent* event) {
     open_project_file(path);
 }
 
-void MainWindow::fit_to_screen() {
+QSize MainWindow::screen_area() const {
     const QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
-    fit_into(screen ? screen->availableGeometry().size() : QSize(1 << 14, 1 << 14));
+    return screen ? screen->availableGeometry().size() : QSize(1 << 14, 1 << 14);
+}
+
+// Room for the title bar and the frame, which the window does not know before it is shown.
+static QSize room_in(QSize available) {
+    return available - QSize(16, 48);
+}
+
+void MainWindow::fit_to_screen() {
+    const QSize room = room_in(screen_area());
+    QSize want(settings_.window_width, settings_.window_height);
+    if (want.width() <= 0 || want.height() <= 0) {
+        // Most of the screen: the sound list then shows as many rows as it can.
+        want = sizeHint().expandedTo(QSize(room.width() * 2 / 3, room.height() * 9 / 10));
+    }
+    resize(want.boundedTo(room).expandedTo(minimumSizeHint()));
 }
 
 void MainWindow::fit_into(QSize available) {
-    auto* scroller = static_cast<ContentScrollArea*>(centralWidget());
-    QWidget* content = scroller->widget();
-    QSize want = content->sizeHint().expandedTo(content->minimumSizeHint());
-    want.rheight() += menuBar()->sizeHint().height();
-    // Room for the title bar and the frame, which the window does not know before it is
-    // shown.
-    const QSize room = available - QSize(16, 48);
-    const QSize least = content->minimumSizeHint() + QSize(0, menuBar()->sizeHint().height());
-    scroller->set_may_scroll(least.width() > room.width() || least.height() > room.height());
-    if (want.width() > room.width())
-        want.rheight() += scroller->horizontalScrollBar()->sizeHint().height();
-    if (want.height() > room.height())
-        want.rwidth() += scroller->verticalScrollBar()->sizeHint().width();
-    resize(want.boundedTo(room).expandedTo(minimumSizeHint()));
+    resize(sizeHint().boundedTo(room_in(available)).expandedTo(minimumSizeHint()));
+}
+
+void MainWindow::refit() {
+    // A longer caption of the new language widens the window as far as the screen allows.
+    const QSize room = room_in(screen_area());
+    const QSize least = minimumSizeHint();
+    if (isMaximized() || isFullScreen())
+        return;
+    resize(size().expandedTo(least).boundedTo(room).expandedTo(least));
 }

@@ -8,9 +8,11 @@
 #include "sound/flash_image.h"
 #include "sound/sound_analysis.h"
 #include "text/text_table.h"
+#include "ui/main/sound_page_rows.h"
 #include "ui/main/window_busy_state.h"
 #include "ui/main/window_hooks.h"
 
+#include <QLocale>
 #include <QMainWindow>
 #include <array>
 #include <functional>
@@ -22,6 +24,7 @@ class MemoryGaugeFrame;
 class ModuleLink;
 class ProjectUploadImage;
 class QPushButton;
+class QScrollArea;
 class QStackedWidget;
 class QTabBar;
 class QTabWidget;
@@ -85,6 +88,8 @@ public:
     void apply_language(int sprache);    // mnu_sprache_nr(sprache)
     void status_konfiguration_changed(); // the configuration must be uploaded again
     void mark_sounddaten_changed();      // the sounds must be uploaded again
+    // The same, with the recordings as they stood before the change (for undo).
+    void mark_sounddaten_changed(const QStringList& before);
     bool analyse_sounds();
     void mnu_schnittstelle_suchen_Click();
     void cmd_daten_uebertragen_Click();
@@ -101,8 +106,10 @@ public:
     void open_project_file(const QString& path);
 
     // The size the content asks for, cut to a screen's free area of `available` logical
-    // pixels; on a screen too small for the content's least size the window scrolls.
+    // pixels (the pictures of the window); the pages scroll inside where it is too small.
     void fit_into(QSize available);
+    // The size the window opens at on a screen's free area: as it was closed, else most of it.
+    void fit_to_screen();
 
     // The F11/F12 keys as the window handles them (tests press them through here too).
     void hidden_key(int key);
@@ -141,7 +148,13 @@ private:
     void update_edit_state();
     void fill_recent_menu();
     void retranslate_qt(int sprache);
-    void fit_to_screen(); // fit_into() the window's screen
+    QSize screen_area() const;
+    // The status line's own texts, made again after a language switch.
+    void show_window_status(std::function<QString()> maker);
+    void note_foreign_status();
+    // The project was saved (or replaced): undo back to here gives this status again.
+    void mark_status_saved_point(bool replaced);
+    void refit(); // after a language switch: at least the least size of the new captions
     QChar decimal_separator() const;
     AnalysisContext analysis_context();
     void run_with_upload_image(const std::function<void(ProjectUploadImage&)>& transfer);
@@ -158,6 +171,11 @@ private:
     void row_mode(int r, int mode);
     void row_output(int r, int output, bool on);
     QString row_path(const QString& text) const;
+    // The file names of slots 1..63.
+    QStringList recordings() const;
+    void recordings_edited(const QStringList& before);
+    // Anhören in the conversion offer; a note when there is no audio device.
+    void play_preview(const QString& wav);
 
     MainWindowOptions options_;
     TextTable texte_;
@@ -175,11 +193,21 @@ private:
     SoundPlayer* player_ = nullptr;
     FileDialogState dialog_state_;
     std::unique_ptr<ProjectCommands> commands_;
-    std::array<QString, 16> filled_names_;
+    std::array<QString, PageRows::row_count> filled_names_;
+    // The recordings as they stood when the sounds last needed no upload: an undo back to
+    // them needs none again.
+    QStringList clean_recordings_;
+    std::function<QString()> status_maker_; // null: the status is not the window's own
+    QString status_shown_;
+    std::function<QString()> saved_status_; // null: not known
+    bool foreign_since_saved_ = false;
+    QStringList saved_recordings_;
+    bool saved_sounddaten_changed_ = false;
 
     MainMenus* menus_ = nullptr;
     QTabBar* ts_1_ = nullptr;
     QStackedWidget* pages_ = nullptr;
+    QScrollArea* pages_scroll_ = nullptr;
     SoundPage* sound_page_ = nullptr;
     QWidget* konfig_page_ = nullptr;
     QTabWidget* ts_konfig_ = nullptr;
@@ -188,5 +216,8 @@ private:
     QPushButton* cmd_daten_ = nullptr;
     QPushButton* cmd_konfig_ = nullptr;
     bool started_ = false;
+    QLocale locale_before_; // the default number format before the window set the language's
+    bool sound_folder_chosen_ = false; // a recording was chosen through the dialog
+
     std::vector<QTranslator*> qt_translators_;
 };

@@ -62,7 +62,10 @@ void MainWindow::start() {
         commands_->new_project();
 
     fit_to_screen();
-    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+    if (settings_.window_maximized)
+        setWindowState(windowState() | Qt::WindowMaximized);
+    if (const QScreen* screen =
+            this->screen() ? this->screen() : QGuiApplication::primaryScreen()) {
         const QRect area = screen->availableGeometry();
         const QSize size = frameGeometry().size();
         move(area.x() + (area.width() - size.width()) / 2,
@@ -106,6 +109,7 @@ void MainWindow::show_project_name() {
 
 void MainWindow::after_project_replaced(bool opened) {
     history_.reset();
+    mark_status_saved_point(true);
     if (opened) {
         add_recent_project(settings_, project_.projektdatei);
         fill_recent_menu();
@@ -142,6 +146,13 @@ void MainWindow::mnu_datei_speichernunter_Click() {
 void MainWindow::write_settings_file() {
     settings_.projektdatei = project_.projektdatei;
     settings_.sprache = texte_.sprache();
+    if (started_) {
+        // The size before maximising, so that leaving the maximised state gives it back.
+        const QSize size = isMaximized() ? normalGeometry().size() : this->size();
+        settings_.window_width = size.width();
+        settings_.window_height = size.height();
+        settings_.window_maximized = isMaximized();
+    }
     QString reason;
     if (!write_settings(settings_, settings_write_path(options_.program_folder), &reason)) {
         frontend_->message(texte_(texts_safety::file_not_written_title),

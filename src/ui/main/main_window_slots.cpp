@@ -3,6 +3,7 @@
 #include "ui/main/main_window.h"
 
 #include "core/path_helpers.h"
+#include "text/texts_convert.h"
 #include "text/texts_window.h"
 #include "ui/main/convert_dialog.h"
 #include "ui/main/qt_frontend.h"
@@ -30,14 +31,18 @@ QString MainWindow::row_path(const QString& text) const {
 
 void MainWindow::row_open(int r) {
     FileDialogRequest request;
-    request.initial_folder = settings_.pfad_sound;
+    // The folder of the last recording chosen, else the project's own folder.
+    request.initial_folder = sound_folder_chosen_ || project_.projektordner.isEmpty()
+                                 ? settings_.pfad_sound
+                                 : project_.projektordner;
     request.default_extension = QStringLiteral("wav");
-    request.filter = texte_[281];
+    request.filter = texte_(txt_filter_aufnahmen) + texte_[281];
     const QString chosen = frontend_->choose_open_file(request);
     if (chosen.isEmpty())
         return;
     const QString folder = QFileInfo(chosen).absolutePath();
     settings_.pfad_sound = folder;
+    sound_folder_chosen_ = true;
     dialog_state_.current_folder = folder;
     row_take_file(r, chosen);
 }
@@ -65,29 +70,51 @@ bool MainWindow::row_take_file(int r, const QString& path) {
                              project_.projektordner,
                              decimal_separator(),
                              group.isEmpty() ? QLatin1Char(' ') : group.at(0),
-                             [this](const QString& wav) { player_->play_and_wait(wav); },
+                             [this](const QString& wav) { play_preview(wav); },
                              this};
-    project_.slot(slot).filename = QFileInfo(offer_conversion(offer, path)).absoluteFilePath();
-    analyse_sounds();
-    ts_1_Click();
-    mark_sounddaten_changed();
-    project_.projekt_changed = true;
-    history_.commit();
+    const QStringList before = recordings();
+    const OfferOutcome outcome = offer_conversion(offer, path);
+    if (outcome.kind == OfferOutcome::Kept)
+        return false;
+    if (outcome.kind == OfferOutcome::Declined) {
+        QString text = texte_(txt_nicht_uebernommen).arg(path);
+        if (!outcome.reason.isEmpty())
+            text += QStringLiteral("\n\n") + texte_(txt_nicht_abspielbar).arg(outcome.reason);
+        frontend_->message(texte_(conv_error_title), text, MsgIcon::Information, MsgButtons::Ok);
+        project_.slot(slot).filename.clear();
+    } else {
+        project_.slot(slot).filename = QFileInfo(outcome.path).absoluteFilePath();
+    }
+    recordings_edited(before);
     return true;
 }
 
-void MainWindow::row_delete(int r) {
-    SoundRow* row = sound_page_->row(r);
-    row->filename->clear();
-    const QLocale locale;
-    row->laenge->setText(QStringLiteral("0") + decimal_separator() + QStringLiteral("000s"));
-    row->samplerate->setText(QStringLiteral("0kHz"));
-    row->mem->setText(locale.toString(0.0, 'f', 1) + '%');
+// After an edit of the recordings: analysed and shown; marked changed only when a slot's file
+// really changed (a refused or declined file in an empty slot changes nothing).
+void MainWindow::recordings_edited(const QStringList& before) {
     analyse_sounds();
     ts_1_Click();
-    mark_sounddaten_changed();
+    if (recordings() == before)
+        return;
+    mark_sounddaten_changed(before);
     project_.projekt_changed = true;
     history_.commit();
+}
+
+void MainWindow::row_delete(int r) {
+    const QStringList before = recordings();
+    SoundRow* row = sound_page_->row(r);
+    row->filename->clear();
+    recordings_edited(before);
+}
+
+void MainWindow::play_preview(const QString& wav) {
+    if (!SoundPlayer::has_audio_device()) {
+        frontend_->message(texte_(conv_title), texte_(txt_kein_audiogeraet), MsgIcon::Information,
+                           MsgButtons::Ok);
+        return;
+    }
+    player_->play_and_wait(wav);
 }
 
 void MainWindow::row_play(int r) {
@@ -121,11 +148,9 @@ void MainWindow::row_filename_edited(int r) {
     const int slot = sound_page_->rows().slot[r];
     if (slot == 0 || project_.slot(slot).filename == filled_names_[r])
         return;
-    analyse_sounds();
-    ts_1_Click();
-    mark_sounddaten_changed();
-    project_.projekt_changed = true;
-    history_.commit();
+    QStringList before = recordings();
+    before[slot - 1] = filled_names_[r];
+    recordings_edited(before);
 }
 
 void MainWindow::row_mode(int r, int mode) {

@@ -62,7 +62,7 @@ SoundPage::SoundPage(const TextTable& texte, QWidget* parent) : QWidget(parent),
 
     scroll_ = new QScrollBar(Qt::Vertical, this);
     scroll_->setObjectName("scroll_sound");
-    scroll_->setRange(0, 14);
+    scroll_->setRange(0, int(fahrsound_reihenfolge.size()) - PageRows::least_rows);
     scroll_->setPageStep(4);
     QSizePolicy keep = scroll_->sizePolicy();
     keep.setRetainSizeWhenHidden(true);
@@ -72,6 +72,7 @@ SoundPage::SoundPage(const TextTable& texte, QWidget* parent) : QWidget(parent),
     // Top: the help line and the project folder on the left, the headings on the right,
     // standing over the columns from the play modes onwards.
     auto* top = new QHBoxLayout;
+    top_ = top;
     auto* texts = new QGridLayout;
     texts->setContentsMargins(0, 0, 0, 0);
     // A blank's width between "Projektordner:" and the path.
@@ -172,7 +173,12 @@ QString SoundPage::help_for(RowControl control, int row, int index) const {
 void SoundPage::fill(int page, const Project& project) {
     page_ = page;
     filling_ = true;
-    rows_shown_ = page_rows(page, scroll_->value(), sound_modes(project), texte_);
+    rows_shown_ = page_rows(page, scroll_->value(), sound_modes(project), texte_, room_);
+    if (rows_shown_.scroll) {
+        // A taller page leaves less to scroll; the rows are filled from the clamped value.
+        const QSignalBlocker quiet(scroll_);
+        scroll_->setRange(0, rows_shown_.scroll_max);
+    }
     scroll_->setVisible(rows_shown_.scroll);
     headings_->redraw(texte_, true, page == 2 || page == 3);
     const QLocale locale;
@@ -217,6 +223,17 @@ void SoundPage::show_quality(SoundRow* row, const Project& project, int slot,
     const bool mark = loops && q && q->seam && !q->seam->clean();
     row->seam->setVisible(mark);
     row->seam->setToolTip(mark ? seam_text(texte_, *q->seam) : QString());
+}
+
+void SoundPage::set_available_height(int height) {
+    const QMargins m = layout()->contentsMargins();
+    const int top = m.top() + std::max(top_->sizeHint().height(), headings_->sizeHint().height());
+    const int pitch = rows_[0]->sizeHint().height() + 1;
+    const int room = std::max(PageRows::least_rows, (height - top - m.bottom() + 1) / pitch);
+    if (room == room_)
+        return;
+    room_ = room;
+    emit rows_room_changed();
 }
 
 void SoundPage::set_projektordner(const QString& folder) {

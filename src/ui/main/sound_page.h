@@ -38,6 +38,11 @@ public:
     // Shows the project folder behind "Projektordner:".
     void set_projektordner(const QString& folder);
 
+    // The height the page may take without scrolling: page 1 then shows as many of its rows
+    // as fit (at least PageRows::least_rows). Emits rows_room_changed when that number changes.
+    void set_available_height(int height);
+    int rows_room() const { return room_; }
+
     // Captions of the current language: Label5, tool tips, the width of the label column.
     void retranslate();
 
@@ -46,6 +51,7 @@ public:
 
 signals:
     void scrolled();
+    void rows_room_changed();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -65,7 +71,9 @@ private:
     QLabel* ausgeloest_ = nullptr;
     QLabel* label5_ = nullptr;
     QLabel* projekt_ = nullptr;
+    QLayout* top_ = nullptr;
     PageRows rows_shown_;
+    int room_ = PageRows::least_rows;
     int page_ = 1;
     bool filling_ = false;
     std::optional<QPoint> pointer_; // last pointer position over the page

@@ -96,11 +96,13 @@ QString switch_input(const TextTable& t, const char* input) {
     return t[218] + QString::fromLatin1(input);
 }
 
-void fill_page1(PageRows& rows, int scroll, const SoundModes& m, const TextTable& t) {
-    scroll = qBound(0, scroll, 14);
-    rows.visible = 16;
-    rows.scroll = true;
-    for (int r = 0; r < 16; ++r) {
+void fill_page1(PageRows& rows, int scroll, int room, const SoundModes& m, const TextTable& t) {
+    const int total = int(fahrsound_reihenfolge.size());
+    rows.visible = qBound(PageRows::least_rows, room, total);
+    rows.scroll_max = total - rows.visible;
+    rows.scroll = rows.scroll_max > 0;
+    scroll = qBound(0, scroll, rows.scroll_max);
+    for (int r = 0; r < rows.visible; ++r) {
         const int slot = fahrsound_reihenfolge[scroll + r];
         rows.slot[r] = slot;
         rows.trigger[r] = page1_trigger(slot, m, t);
@@ -173,11 +175,12 @@ SoundModes sound_modes(const Project& p) {
     return m;
 }
 
-PageRows page_rows(int page, int scroll, const SoundModes& modes, const TextTable& texte) {
+PageRows page_rows(int page, int scroll, const SoundModes& modes, const TextTable& texte,
+                   int room) {
     PageRows rows;
     switch (page) {
     case 1:
-        fill_page1(rows, scroll, modes, texte);
+        fill_page1(rows, scroll, room, modes, texte);
         break;
     case 2:
         fill_page2(rows, modes, texte);

@@ -8,6 +8,8 @@
 #include <QMouseEvent>
 #include <QPainter>
 
+#include <algorithm>
+
 namespace {
 
 // The chart's designed size in twips.
@@ -64,10 +66,13 @@ void StepChart::set_live_position(std::optional<int> position) {
     draw_fg();
 }
 
-QRectF StepChart::label_rect(const QPainter& painter, QPointF at_twips, const QString& text) const {
+QRectF StepChart::label_rect(const QPainter& painter, QPointF at_twips, const QString& text,
+                             bool right_aligned) const {
     const QFontMetricsF metrics(rotated_text_font(painter, label_points));
     QRectF r(painter.transform().map(at_twips),
              QSizeF(metrics.horizontalAdvance(text), metrics.height()));
+    if (right_aligned)
+        r.moveRight(r.left());
     const double right = width() - label_margin - r.width();
     const double bottom = height() - label_margin - r.height();
     r.moveLeft(std::max(label_margin, std::min(r.left(), right)));
@@ -82,7 +87,8 @@ void StepChart::paint_chart(QPainter& painter) const {
     painter.save();
     painter.scale(k.x(), k.y());
     const double half = handle_size_twips / 2;
-    for (const ChartOp& op : scene().ops) {
+    const StepChartScene chart = scene();
+    for (const ChartOp& op : chart.ops) {
         switch (op.kind) {
         case ChartOp::Line:
             painter.setPen(QPen(op.color, 0));
@@ -93,16 +99,23 @@ void StepChart::paint_chart(QPainter& painter) const {
             painter.fillRect(QRectF(c.x() - half, c.y() - half, 2 * half, 2 * half), op.color);
             break;
         }
-        case ChartOp::Text: {
-            const QRectF r = label_rect(painter, s.to_twips(op.a), op.text);
-            painter.setPen(op.color);
-            painter.save();
-            painter.resetTransform();
-            draw_rotated_text(painter, r.topLeft(), op.text, 0, label_points);
-            painter.restore();
+        case ChartOp::Text:
             break;
         }
-        }
+    }
+    // The texts last: the font keeps its size on a small chart, and no line may cover them.
+    for (const ChartOp& op : chart.ops) {
+        if (op.kind != ChartOp::Text)
+            continue;
+        const QRectF r = label_rect(painter, s.to_twips(op.a), op.text, op.right_aligned);
+        painter.setPen(op.color);
+        painter.save();
+        painter.resetTransform();
+        // On a narrow chart a y-axis label reaches the end line: it stays readable over it.
+        if (op.right_aligned)
+            painter.fillRect(r, Qt::white);
+        draw_rotated_text(painter, r.topLeft(), op.text, 0, label_points);
+        painter.restore();
     }
     painter.restore();
 }
@@ -110,6 +123,18 @@ void StepChart::paint_chart(QPainter& painter) const {
 void StepChart::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     paint_chart(painter);
+    if (drag_note_.isEmpty())
+        return;
+    // Above and right of the pointer, kept inside the chart.
+    const QFontMetrics metrics(font());
+    QRect box(QPoint(), metrics.size(0, drag_note_) + QSize(8, 4));
+    box.moveBottomLeft(drag_at_ + QPoint(12, -12));
+    box.moveLeft(std::clamp(box.left(), 0, std::max(0, width() - box.width())));
+    box.moveTop(std::clamp(box.top(), 0, std::max(0, height() - box.height())));
+    painter.fillRect(box, QColor(255, 255, 225));
+    painter.setPen(Qt::black);
+    painter.drawRect(box.adjusted(0, 0, -1, -1));
+    painter.drawText(box, Qt::AlignCenter, drag_note_);
 }
 
 void StepChart::mousePressEvent(QMouseEvent* event) {
@@ -129,6 +154,8 @@ void StepChart::mouseReleaseEvent(QMouseEvent* event) {
     const bool was_dragging = dragging_;
     dragging_ = false;
     unsetCursor();
+    drag_note_.clear();
+    update();
     emit value_text_changed(QString());
     drag_ = 0;
     if (was_dragging)
@@ -149,6 +176,12 @@ void StepChart::mouseMoveEvent(QMouseEvent* event) {
     }
     hover_ = dragging_ ? drag_ : under;
     const QString point = QLocale().decimalPoint();
-    emit value_text_changed(step_chart_value_text(
-        project_, texte_, hover_, point.isEmpty() ? QLatin1Char(',') : point.at(0)));
+    const QString value = step_chart_value_text(project_, texte_, hover_,
+                                                point.isEmpty() ? QLatin1Char(',') : point.at(0));
+    emit value_text_changed(value);
+    // The value also beside the pointer, where the eye is while dragging.
+    drag_note_ = dragging_ ? value : QString();
+    drag_at_ = event->position().toPoint();
+    if (dragging_)
+        update();
 }

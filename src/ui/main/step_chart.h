@@ -28,6 +28,8 @@ public:
     bool diagnose_aktiv() const { return live_.has_value(); }
     std::optional<int> live_position() const { return live_; }
 
+    // The value shown beside the pointer while a handle is dragged; empty otherwise.
+    QString drag_note() const { return drag_note_; }
     int fg_hover() const { return hover_; }
     int fg_drag() const { return drag_; }
     bool fg_dragging() const { return dragging_; }
@@ -61,7 +63,8 @@ protected:
 
 private:
     // Where a label at `at_twips` goes, in device pixels: moved inside the chart's margin.
-    QRectF label_rect(const QPainter& painter, QPointF at_twips, const QString& text) const;
+    QRectF label_rect(const QPainter& painter, QPointF at_twips, const QString& text,
+                      bool right_aligned) const;
 
     const Project& project_;
     const TextTable& texte_;
@@ -69,4 +72,6 @@ private:
     int hover_ = 0;
     int drag_ = 0;
     bool dragging_ = false;
+    QString drag_note_;
+    QPoint drag_at_;
 };

@@ -3,6 +3,8 @@
 #include "core/project.h"
 #include "text/text_table.h"
 
+#include <QLocale>
+
 #include <algorithm>
 
 namespace {
@@ -41,6 +43,10 @@ public:
     void vertical(double x, const QColor& c) { line(x, 310, x, 40, c); }
     void text(double x, double y, const QString& t, const QColor& c = black) {
         scene_.ops.append({ChartOp::Text, {x, y}, {}, c, t});
+    }
+    // A label of the y axis, ending left of the axis' ticks whatever the font's size.
+    void y_label(double y, const QString& t) {
+        scene_.ops.append({ChartOp::Text, {-5, y}, {}, black, t, true});
     }
     // A step label centred over the span lo..hi.
     void step_label(int k, double lo, double hi, bool only_above_zero = false) {
@@ -89,10 +95,10 @@ StepChartScene build_step_chart(const Project& p, const TextTable& texte, std::o
     b.line(-3, 100, 258, 100, black);
     for (int y : {60, 200, 300})
         b.line(-3, y, 3, y, black);
-    b.text(-18, 70, QStringLiteral("60%"));
-    b.text(-23, 110, QStringLiteral("100%"));
-    b.text(-23, 210, QStringLiteral("200%"));
-    b.text(-23, 310, QStringLiteral("300%"));
+    b.y_label(70, QStringLiteral("60%"));
+    b.y_label(110, QStringLiteral("100%"));
+    b.y_label(210, QStringLiteral("200%"));
+    b.y_label(310, QStringLiteral("300%"));
 
     b.vertical(z, digital ? green : QColor(0, 247, 0));
     b.text(z - 1, 33, QStringLiteral("0"), green);
@@ -145,9 +151,12 @@ StepChartScene build_step_chart(const Project& p, const TextTable& texte, std::o
         b.text(245, -2, QStringLiteral("+12V"));
     } else {
         const bool inverted = p.cv_bit(146, 0);
-        b.text(-10, -2, inverted ? QStringLiteral("2,0ms") : QStringLiteral("1,0ms"));
-        b.text(117, -2, QStringLiteral("1,5ms"));
-        b.text(245, -2, inverted ? QStringLiteral("1,0ms") : QStringLiteral("2,0ms"));
+        // Pulse widths in the chosen language's number format.
+        const QLocale locale;
+        auto ms = [&locale](double v) { return locale.toString(v, 'f', 1) + QStringLiteral("ms"); };
+        b.text(-10, -2, ms(inverted ? 2.0 : 1.0));
+        b.text(117, -2, ms(1.5));
+        b.text(245, -2, ms(inverted ? 1.0 : 2.0));
     }
     b.text(50, 10, texte[148]);
     b.text(180, 10, texte[147]);

@@ -11,7 +11,8 @@ class TextTable;
 
 // The driving-sound step chart as a list of drawing steps in chart values (x = channel
 // value 0..255, y = speed in percent), in the order they are drawn: later steps cover
-// earlier ones. Painting, hit-testing and the benchmark all use the same list.
+// earlier ones, except that texts are painted over every line and handle. Painting,
+// hit-testing and the benchmark all use the same list.
 struct ChartOp {
     enum Kind { Line, Handle, Text };
     Kind kind;
@@ -19,6 +20,7 @@ struct ChartOp {
     QPointF b;    // line end
     QColor color; // a handle's colour names its item exactly
     QString text;
+    bool right_aligned = false; // a text whose `a` is its top-right corner (the y-axis labels)
 };
 
 struct StepChartScene {

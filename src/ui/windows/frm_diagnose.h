@@ -75,6 +75,9 @@ private:
     std::array<QLabel*, 14> label2_{};
     std::array<Lamp*, 14> shape1_{};
     std::array<QLabel*, 3> label3_{}; // Label3(4) to (6)
+    QLabel* lab_tabelle_ = nullptr;
+    QLabel* lab_sound_slot_ = nullptr;
+    QLabel* lab_hyst_ = nullptr;
     std::array<Marker*, 10> lin_prop_{};
     QLineEdit* txt_speed_ = nullptr;
     QLineEdit* txt_vol_ = nullptr;

@@ -3,6 +3,7 @@
 
 #include "link/module_link.h"
 #include "text/text_table.h"
+#include "text/texts_diagnose.h"
 #include "ui/windows/indicators.h"
 #include "ui/windows/twips.h"
 #include "ui/windows/window_controls.h"
@@ -13,6 +14,8 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+
+#include <algorithm>
 
 namespace {
 
@@ -45,9 +48,14 @@ Lamp* lamp(QWidget* parent, int index, int left, int top) {
     return l;
 }
 
-Marker* marker(QWidget* parent, int index, int top) {
-    auto* m = new Marker(parent, top);
+// The tick under `above`, from its lower edge to short of the next row (at `next_top` twips):
+// rounded separately, the designed 90 twips would reach into the next row's box.
+Marker* marker(QWidget* parent, int index, const QWidget* above, int next_top) {
+    auto* m = new Marker(parent, 0);
     m->setObjectName(indexed("lin_prop", index));
+    const int top = above->geometry().bottom() + 1;
+    const int height = std::clamp(twips::px(next_top) - top - 1, 2, twips::px(90));
+    m->setGeometry(0, top, 1, height);
     return m;
 }
 
@@ -72,11 +80,12 @@ void FrmDiagnose::build_ui() {
     auto* prop = frames_[0] = frame(this, "fra_prop", twips::rect(120, 120, 1935, 1815));
     for (int i = 0; i < 4; ++i) {
         const int top = 240 + i * 360;
-        label1_[size_t(i)] = label(prop, indexed("Label1", i), 120, top, 840);
+        // Started left of the designed 120 twips: "Kanal #n:" would touch its box.
+        label1_[size_t(i)] = label(prop, indexed("Label1", i), 60, top, 840);
         txt_prop_[size_t(i)] = box(prop, indexed("txt_prop", i), 960, top);
         static const char* const units[4] = {"lab_prop1", "lab_prop2", "lab_prop3", "lab_prop4"};
         lab_prop_[size_t(i)] = label(prop, QLatin1String(units[i]), 1560, top, 315);
-        lin_prop_[size_t(i)] = marker(prop, i, top + 285);
+        lin_prop_[size_t(i)] = marker(prop, i, txt_prop_[size_t(i)], top + 360);
     }
     lab_prop_[0]->setText(QStringLiteral("ms"));
 
@@ -85,7 +94,7 @@ void FrmDiagnose::build_ui() {
         const int top = 240 + i * 360;
         label(analog, indexed("lab_analog", i), 120, top, 720, QStringLiteral("X1/%1:").arg(7 + i));
         txt_analog_[size_t(i)] = box(analog, indexed("txt_analog", i), 840, top);
-        lin_prop_[size_t(i) + 5] = marker(analog, i + 5, top + 285);
+        lin_prop_[size_t(i) + 5] = marker(analog, i + 5, txt_analog_[size_t(i)], top + 360);
     }
 
     auto* eingaenge = frames_[2] = frame(this, "fra_eingaenge", twips::rect(120, 2040, 1935, 2295));
@@ -105,10 +114,9 @@ void FrmDiagnose::build_ui() {
     const int rows[6] = {240, 540, 840, 1140, 1440, 1740};
     for (int i = 0; i < 3; ++i)
         label3_[size_t(i)] = label(divers, indexed("Label3", i + 4), 120, rows[i], 1920);
-    label(divers, QStringLiteral("lab_tabelle"), 120, rows[3], 1920, QStringLiteral("Tab-Pos:"));
-    label(divers, QStringLiteral("lab_sound_slot"), 120, rows[4], 1920,
-          QStringLiteral("Sound-Nr.:"));
-    label(divers, QStringLiteral("lab_hyst"), 120, rows[5], 1920, QStringLiteral("Hysteresis.:"));
+    lab_tabelle_ = label(divers, QStringLiteral("lab_tabelle"), 120, rows[3], 1920);
+    lab_sound_slot_ = label(divers, QStringLiteral("lab_sound_slot"), 120, rows[4], 1920);
+    lab_hyst_ = label(divers, QStringLiteral("lab_hyst"), 120, rows[5], 1920);
     txt_analog_[4] = box(divers, indexed("txt_analog", 4), 2040, rows[0], divers_box_width);
     txt_speed_ = box(divers, QStringLiteral("txt_speed"), 2040, rows[1], divers_box_width);
     txt_vol_ = box(divers, QStringLiteral("txt_vol"), 2040, rows[2], divers_box_width);
@@ -117,8 +125,8 @@ void FrmDiagnose::build_ui() {
         box(divers, QStringLiteral("txt_sound_slot"), 2040, rows[4], divers_box_width);
     txt_hyst_ = box(divers, QStringLiteral("txt_hyst"), 2040, rows[5], divers_box_width);
     txt_tabelle_->setText(QStringLiteral("127"));
-    lin_prop_[4] = marker(divers, 4, rows[0] + 285);
-    lin_prop_[9] = marker(divers, 9, rows[1] + 285);
+    lin_prop_[4] = marker(divers, 4, txt_analog_[4], rows[1]);
+    lin_prop_[9] = marker(divers, 9, txt_speed_, rows[2]);
 
     auto* nautic = frames_[5] = frame(this, "fra_nautic", twips::rect(120, 6480, 3615, 975));
     // The text and its button start below the frame's title and the line under it.
@@ -156,7 +164,10 @@ void FrmDiagnose::build_ui() {
 
 void FrmDiagnose::set_captions() {
     const TextTable& t = ctx_.link.texte();
-    setWindowTitle(QStringLiteral("Diagnose"));
+    setWindowTitle(t(diag_title));
+    lab_tabelle_->setText(t(diag_tabelle));
+    lab_sound_slot_->setText(t(diag_sound_slot));
+    lab_hyst_->setText(t(diag_hyst));
     for (int i = 0; i < 6; ++i)
         frames_[size_t(i)]->setTitle(t[220 + i]);
     for (int i = 0; i < 4; ++i)

@@ -70,7 +70,8 @@ void FrmUsbtest::build_ui() {
         const int top = 360 + i * 240;
         auto* label = new QLabel(QLatin1String(names[i]), variablen);
         label->setObjectName(QStringLiteral("Label1(%1)").arg(i));
-        label->setGeometry(twips::rect(120, top, 1320, 240));
+        // Started left of the designed 120 twips: "TMR0-Ladereg.:" would touch its box.
+        label->setGeometry(twips::rect(60, top, 1320, 240));
         QLineEdit* value = edit(variablen, QStringLiteral("txt_variable(%1)").arg(i + 1),
                                 twips::rect(1440, top, 975, 285)); // all 8 bits of a port
         value->setAlignment(Qt::AlignRight);
