@@ -51,15 +51,15 @@ std::array<int, 24> nautic_ziele(int typ) {
     std::array<int, 24> marker{};
     for (int e = 0; e < 24; ++e)
         marker[std::size_t(e)] = 1000 + e;
-    const NauticModul m = nautic_fuer_modul(typ, marker, {});
+    const NauticForModule m = nautic_for_module(typ, marker, {});
     std::array<int, 24> ziel;
     ziel.fill(-1);
     for (int i = 0; i < 24; ++i)
-        if (m.positionen[std::size_t(i)] >= 1000)
-            ziel[std::size_t(m.positionen[std::size_t(i)] - 1000)] = i;
+        if (m.positions[std::size_t(i)] >= 1000)
+            ziel[std::size_t(m.positions[std::size_t(i)] - 1000)] = i;
     for (int i = 0; i < 8; ++i)
-        if (m.erweitert[std::size_t(i)] >= 1000)
-            ziel[std::size_t(m.erweitert[std::size_t(i)] - 1000)] = 24 + i;
+        if (m.extended[std::size_t(i)] >= 1000)
+            ziel[std::size_t(m.extended[std::size_t(i)] - 1000)] = 24 + i;
     return ziel;
 }
 
@@ -259,7 +259,7 @@ DecodedConfig decode_config_block(QByteArrayView block, int firmware_version) {
 
     const int typ = byte(218);
     const NauticTyp* t = nautic_typ(typ);
-    if (!t || t->manuell)
+    if (!t || t->manual)
         for (int i = 0; i < 8; ++i)
             out.set(210 + i, byte(210 + i));
     const std::array<int, 24> ziel = nautic_ziele(typ);
@@ -363,7 +363,7 @@ QList<int> apply_decoded_config(Project& p, const DecodedConfig& c) {
 
     QList<int> changed;
     for (int n = Project::first_cv; n <= Project::last_cv; ++n)
-        if (ist_projekt_cv(n) && p.txt_cv(n) != before[std::size_t(n)])
+        if (is_project_cv(n) && p.txt_cv(n) != before[std::size_t(n)])
             changed.append(n);
     return changed;
 }

@@ -157,8 +157,7 @@ void FrmDiagnose::show_view() {
         lin_prop_[i]->set_x(v.lin_prop[i]);
 
     const auto position = diagnose::box_number(v.txt_tabelle, ctx_.decimal);
-    ctx_.live.tabellen_position =
-        position ? std::optional<int>(int(*position)) : std::optional<int>();
+    ctx_.live.table_position = position ? std::optional<int>(int(*position)) : std::optional<int>();
 }
 
 void FrmDiagnose::judge() {
@@ -167,10 +166,10 @@ void FrmDiagnose::judge() {
         show_result(lab_p_[size_t(i)], pruef_.passed(i));
     const bool all = pruef_.all_passed();
     show_result(lab_gesamt_, all);
-    if (!all || gesamt_ok_)
+    if (!all || all_passed_)
         return;
     // The window closes once, two seconds after the last item passed; no poll runs meanwhile.
-    gesamt_ok_ = true;
+    all_passed_ = true;
     timer_.stop();
     QPointer<FrmDiagnose> self(this);
     ctx_.link.wait_seconds(pauses::diagnostics_close_delay);

@@ -64,7 +64,7 @@ private:
     bool bericht_angefordert_ = false;
     bool in_tick_ = false;
     bool close_pending_ = false;
-    bool gesamt_ok_ = false;
+    bool all_passed_ = false;
     bool unloaded_ = false;
 
     std::array<QGroupBox*, 7> frames_{}; // fra_prop .. fra_pruefprogramm

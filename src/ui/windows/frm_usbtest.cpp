@@ -41,9 +41,9 @@ FrmUsbtest::~FrmUsbtest() {
 
 bool FrmUsbtest::begin(bool cyclic) {
     // One exchange at a time, and none in the middle of a transfer of the main window.
-    if (exchange_laeuft_ || !link_.busy().exchange_allowed())
+    if (exchange_running_ || !link_.busy().exchange_allowed())
         return false;
-    exchange_laeuft_ = true;
+    exchange_running_ = true;
     cyclic_ = cyclic;
     if (parentWidget())
         main_window_hold_ = std::make_unique<InputHold>(parentWidget()->window());
@@ -87,7 +87,7 @@ void FrmUsbtest::error(const QString& text) {
 void FrmUsbtest::finish() {
     unsetCursor();
     link_.Comm1.close();
-    exchange_laeuft_ = false;
+    exchange_running_ = false;
     main_window_hold_.reset();
     cyclic_ = false;
     if (close_pending_)
@@ -192,7 +192,7 @@ void FrmUsbtest::cmd_flashtest_Click() {
 
 void FrmUsbtest::closeEvent(QCloseEvent* event) {
     // An exchange under way ends first; the window closes when it has.
-    if (exchange_laeuft_) {
+    if (exchange_running_) {
         close_pending_ = true;
         event->ignore();
         return;

@@ -34,7 +34,7 @@ public:
     void cmd_flashtest_Click();           // timed sector erase
     void Timer1_Timer();
     QTimer& Timer1() { return timer_; }
-    bool exchange_laeuft() const { return exchange_laeuft_; }
+    bool exchange_running() const { return exchange_running_; }
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -58,7 +58,7 @@ private:
     ModuleLink& link_;
     QChar decimal_;
     QTimer timer_;
-    bool exchange_laeuft_ = false;
+    bool exchange_running_ = false;
     bool cyclic_ = false;
     bool close_pending_ = false;
     std::unique_ptr<InputHold> main_window_hold_;
