@@ -106,7 +106,7 @@ void upload_sound_frames(ModuleLink& link, UploadImage& image) {
     finish_sound_data(link, link_messages::done(link.texte()));
 }
 
-bool cmd_daten_uebertragen_Click(ModuleLink& link, UploadImage& image, bool& sounddaten_changed) {
+bool upload_project(ModuleLink& link, UploadImage& image, bool& sounddaten_changed) {
     const TransferMark transfer(link.busy());
     if (!upload_can_start(link, image))
         return false;

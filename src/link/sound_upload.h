@@ -5,7 +5,7 @@ class UploadImage;
 
 // The button `cmd_daten_uebertragen` (and F11): the recordings, then the configuration.
 // Clears `sounddaten_changed` and returns true when the upload has come through.
-bool cmd_daten_uebertragen_Click(ModuleLink& link, UploadImage& image, bool& sounddaten_changed);
+bool upload_project(ModuleLink& link, UploadImage& image, bool& sounddaten_changed);
 
 // Firmware 1.10 and later: 1,000-byte blocks, each answered with its checksum, on the port
 // the caller has opened.

@@ -87,7 +87,7 @@ private Q_SLOTS:
         FakeLink rig(130);
         FakeImage image(rig.port, 2000);
         bool changed = true;
-        cmd_daten_uebertragen_Click(rig.link, image, changed);
+        upload_project(rig.link, image, changed);
         const QStringList expected =
             QStringList{"open /dev/fake1", "AA 08 00", "build 130", "busy"} + erases(1) +
             data_frames(2000, true) + QStringList{"idle", "build 130", "busy"} + erases(0) +
@@ -113,7 +113,7 @@ private Q_SLOTS:
         FakeLink rig(109);
         FakeImage image(rig.port, 117);
         bool changed = true;
-        cmd_daten_uebertragen_Click(rig.link, image, changed);
+        upload_project(rig.link, image, changed);
         const QStringList expected =
             QStringList{"build 109", "open /dev/fake1", "AA 08 00", "close",
                         "busy",      "open /dev/fake1"} +
@@ -154,7 +154,7 @@ private Q_SLOTS:
         FakeLink rig(firmware);
         FakeImage image(rig.port, size);
         bool changed = true;
-        cmd_daten_uebertragen_Click(rig.link, image, changed);
+        upload_project(rig.link, image, changed);
         QVERIFY(!changed);
         const QStringList wire = rig.port.wire();
         const QStringList sound_part = erases(sectors) + data_frames(size, firmware >= 110);
@@ -170,7 +170,7 @@ private Q_SLOTS:
         FakeLink rig(130);
         FakeImage image(rig.port, 3000);
         bool changed = true;
-        cmd_daten_uebertragen_Click(rig.link, image, changed);
+        upload_project(rig.link, image, changed);
         QLocale::setDefault(saved);
         QCOMPARE(rig.frontend.captions, (QStringList{"0,0% – 0 Bytes von 3,0 kB gesendet",
                                                      "0,0% – 0 Bytes von 3,0 kB gesendet",
@@ -207,7 +207,7 @@ private Q_SLOTS:
         FakeLink rig(130);
         FakeImage image(rig.port, 0);
         bool changed = true;
-        cmd_daten_uebertragen_Click(rig.link, image, changed);
+        upload_project(rig.link, image, changed);
         cmd_konfiguration_uebertragen_Click(rig.link, image);
         QVERIFY(rig.port.log.isEmpty());
         QCOMPARE(rig.frontend.messages.size(), 2);
@@ -222,7 +222,7 @@ private Q_SLOTS:
         rig.link.module_port = 0;
         FakeImage image(rig.port, 2000);
         bool changed = true;
-        cmd_daten_uebertragen_Click(rig.link, image, changed);
+        upload_project(rig.link, image, changed);
         QVERIFY(rig.port.wire().isEmpty());
         QVERIFY(rig.frontend.messages.isEmpty());
         QVERIFY(changed);
@@ -262,7 +262,7 @@ private Q_SLOTS:
         rig.module.faults.append({at, nth, reply});
         FakeImage image(rig.port, 3000);
         bool changed = true;
-        cmd_daten_uebertragen_Click(rig.link, image, changed);
+        upload_project(rig.link, image, changed);
 
         QCOMPARE(rig.error_reports(), 1);
         QCOMPARE(rig.frontend.messages.size(), 1);

@@ -113,7 +113,7 @@ int cmd_upload(CliContext& ctx, const QStringList& args) {
     return run_upload(ctx, args, "upload PROJECT.skp --port DEV [--verify]",
                       [](ModuleLink& link, UploadImage& image) {
                           bool sounddaten_changed = true;
-                          cmd_daten_uebertragen_Click(link, image, sounddaten_changed);
+                          upload_project(link, image, sounddaten_changed);
                       });
 }
 

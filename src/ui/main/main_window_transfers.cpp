@@ -44,7 +44,7 @@ void MainWindow::cmd_daten_uebertragen_Click() {
     QElapsedTimer took;
     took.start();
     run_with_upload_image([&](ProjectUploadImage& image) {
-        if (!::cmd_daten_uebertragen_Click(*link_, image, project_.sounddaten_changed))
+        if (!upload_project(*link_, image, project_.sounddaten_changed))
             return;
         int sounds = 0;
         for (int n = 1; n <= Project::slot_count; ++n)
