@@ -1,11 +1,10 @@
 #include "ui/windows/frm_diagnose.h"
 
 #include "core/project.h"
-#include "link/frames.h"
 #include "link/link_messages.h"
+#include "link/module_commands.h"
 #include "link/module_link.h"
 #include "link/pauses.h"
-#include "link/reply_check.h"
 #include "ui/windows/indicators.h"
 #include "ui/windows/report_sender.h"
 #include "ui/windows/twips.h"
@@ -100,18 +99,15 @@ bool FrmDiagnose::poll() {
 
     if (output_test_.step(chk_test_->isChecked(), link.pruefmodus))
         chk_test_->setChecked(false);
-    link.Comm1.write(frames::variables(output_test_.test_muster));
-    const QByteArray reply = link.rs232_in(
-        quint8(frames::variables_reply_length(link.firmware_version)), frames::variables_timeout);
-    const ReplyFault fault = check_echo(reply, frames::variables_code);
-    if (fault != ReplyFault::none) {
-        fail(link_messages::reply_fault(link.texte(), fault));
+    const auto reply = module_commands::diagnostics_variables(link, output_test_.test_muster);
+    if (!reply.ok()) {
+        fail(link_messages::reply_fault(link.texte(), reply.fault));
         return false;
     }
     abfrage_laeuft_ = false;
 
-    last_reply_ = reply;
-    diagnose::decode(reply, settings_of(ctx_), view_, nautic_lesen_angefordert_);
+    last_reply_ = reply.bytes;
+    diagnose::decode(reply.bytes, settings_of(ctx_), view_, nautic_lesen_angefordert_);
     show_view();
     if (bericht_angefordert_)
         send_report();
