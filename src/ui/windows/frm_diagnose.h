@@ -44,6 +44,11 @@ protected:
 
 private:
     void build_ui();
+    void build_channels();           // fra_prop, fra_analog
+    void build_inputs_and_outputs(); // fra_eingaenge, fra_ausgaenge, chk_test
+    void build_divers();
+    void build_nautic();
+    void build_test_program(); // fra_pruefprogramm
     void set_captions();
     bool poll();
     void fail(const QString& message);
