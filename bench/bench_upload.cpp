@@ -115,7 +115,7 @@ ToolRun tool_upload(const QString& device, qint64 bytes) {
     BenchImage image(bytes);
     bool changed = true;
     frontend.clock.start();
-    cmd_daten_uebertragen_Click(link, image, changed);
+    upload_project(link, image, changed);
     ToolRun run;
     run.wall = double(frontend.clock.nsecsElapsed()) / 1e9;
     run.ok = !link.transfer_failed && frontend.end_ns > 0;

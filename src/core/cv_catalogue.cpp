@@ -238,33 +238,33 @@ constexpr CvBitInfo bits_zufall[] = {
 #undef ZUFALL_BITS
 
 constexpr NauticTyp typen[nautic_typ_count] = {
-    {"Norvatec", false, {179, 255, 155, 179, 47, 127, 2, 8}, 16, NauticUmordnung::Keine},
+    {"Norvatec", false, {179, 255, 155, 179, 47, 127, 2, 8}, 16, NauticReorder::none},
     {"Robbe/Futaba V2",
      false,
      {190, 255, 160, 190, 47, 120, 1, 8},
      16,
-     NauticUmordnung::PaareGetauscht},
-    {"Manuelle Einstellung", true, {}, 24, NauticUmordnung::Keine},
+     NauticReorder::pairs_swapped},
+    {"Manuelle Einstellung", true, {}, 24, NauticReorder::none},
     {"Mergen 12-K Multiswitch ",
      false,
      {179, 255, 155, 179, 47, 127, 1, 12},
      12,
-     NauticUmordnung::Verteilt12},
+     NauticReorder::spread_12},
     {"nauticMC 16 - TR24 (alt)",
      false,
      {183, 255, 160, 183, 47, 127, 1, 12},
      24,
-     NauticUmordnung::Keine},
+     NauticReorder::none},
     {"Robbe/Futaba V1",
      false,
      {47, 255, 101, 132, 165, 235, 1, 8},
      16,
-     NauticUmordnung::PaareGetauscht},
+     NauticReorder::pairs_swapped},
     {"Mergen 16-K Multiswitch ",
      false,
      {179, 255, 155, 179, 47, 127, 1, 16},
      16,
-     NauticUmordnung::Verteilt16},
+     NauticReorder::spread_16},
 };
 
 // Target CV (180.. or 270..) of positions 0..11 and 0..15 of the spreading types.
@@ -338,7 +338,7 @@ int ausgang_parameter_text(int funktion) {
     }
 }
 
-int schalter_listindex(int code) {
+int list_index_of_schalter_code(int code) {
     const auto it = std::find(schalter_code.begin(), schalter_code.end(), code);
     return it != schalter_code.end() ? int(it - schalter_code.begin()) : -1;
 }
@@ -356,7 +356,7 @@ QStringList nautic_liste(const TextTable& texte) {
     return items;
 }
 
-QString nautic_zeilen_label(const TextTable& texte, int e) {
+QString nautic_row_label(const TextTable& texte, int e) {
     if (e < 0 || e >= Project::nautic_count)
         return {};
     return texte[122] + QLatin1Char(' ') + QString::number(e / 2 + 1) + QLatin1Char(' ') +
@@ -374,51 +374,51 @@ QString nautic_typ_caption(const TextTable& texte, int index) {
     return typ ? QString::fromUtf8(typ->caption) : QString();
 }
 
-NauticModul nautic_fuer_modul(int typ, const std::array<int, 24>& codes,
-                              const std::array<int, 8>& manuell) {
-    NauticModul m;
-    m.positionen = codes;
+NauticForModule nautic_for_module(int typ, const std::array<int, 24>& codes,
+                                  const std::array<int, 8>& manual) {
+    NauticForModule m;
+    m.positions = codes;
     const NauticTyp* t = nautic_typ(typ);
-    m.parameter = t && !t->manuell ? t->parameter : manuell;
+    m.parameter = t && !t->manual ? t->parameter : manual;
     if (!t)
         return m;
-    switch (t->umordnung) {
-    case NauticUmordnung::Keine:
+    switch (t->reorder) {
+    case NauticReorder::none:
         break;
-    case NauticUmordnung::PaareGetauscht:
+    case NauticReorder::pairs_swapped:
         for (int j = 0; j < 8; ++j) {
-            m.positionen[2 * j] = codes[2 * (7 - j)];
-            m.positionen[2 * j + 1] = codes[2 * (7 - j) + 1];
+            m.positions[2 * j] = codes[2 * (7 - j)];
+            m.positions[2 * j + 1] = codes[2 * (7 - j) + 1];
         }
         break;
-    case NauticUmordnung::Verteilt12:
+    case NauticReorder::spread_12:
         for (int i = 0; i < 12; ++i)
-            m.positionen[ziel_12[i] - 180] = codes[i];
+            m.positions[ziel_12[i] - 180] = codes[i];
         for (int cv = 180; cv <= 194; cv += 2)
-            m.positionen[cv - 180] = 0;
+            m.positions[cv - 180] = 0;
         break;
-    case NauticUmordnung::Verteilt16:
+    case NauticReorder::spread_16:
         for (int i = 0; i < 16; ++i) {
             if (ziel_16[i] >= 270)
-                m.erweitert[ziel_16[i] - 270] = codes[i];
+                m.extended[ziel_16[i] - 270] = codes[i];
             else
-                m.positionen[ziel_16[i] - 180] = codes[i];
+                m.positions[ziel_16[i] - 180] = codes[i];
         }
         for (int cv = 180; cv <= 202; cv += 2)
-            m.positionen[cv - 180] = 0;
+            m.positions[cv - 180] = 0;
         break;
     }
     return m;
 }
 
-NauticModul nautic_fuer_modul(const Project& project) {
+NauticForModule nautic_for_module(const Project& project) {
     std::array<int, 24> codes{};
     for (int e = 0; e < 24; ++e)
         codes[e] = project.cv(180 + e);
-    std::array<int, 8> manuell{};
+    std::array<int, 8> manual{};
     for (int i = 0; i < 8; ++i)
-        manuell[i] = project.cv(210 + i);
-    return nautic_fuer_modul(project.nautic_typ(), codes, manuell);
+        manual[i] = project.cv(210 + i);
+    return nautic_for_module(project.nautic_typ(), codes, manual);
 }
 
 QString neutralstellung_caption(const TextTable& texte, int index) {
@@ -464,7 +464,7 @@ QStringList lautstaerkereduzierung_liste(const TextTable& texte) {
             QStringLiteral("50%")};
 }
 
-QStringList gaenge_liste() {
+QStringList gear_list() {
     return {QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3"), QStringLiteral("4"),
             QStringLiteral("5")};
 }

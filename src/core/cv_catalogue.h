@@ -16,7 +16,7 @@ struct CvInfo {
     const char* control;
     int neu;      // value after a new project
     int min, max; // valid input; min > max when the value has no range
-    bool hat_bereich() const { return min <= max; }
+    bool has_range() const { return min <= max; }
 };
 
 // The catalogue in ascending CV order (100..142, 146..157, 160..173, 180..203, 210..254).
@@ -24,7 +24,7 @@ std::span<const CvInfo> cv_katalog();
 // nullptr for a CV number that is not part of the project (143..145, 158, 159, 174..179,
 // 204..209 and everything outside 100..254).
 const CvInfo* cv_info(int cv);
-inline bool ist_projekt_cv(int cv) {
+inline bool is_project_cv(int cv) {
     return cv_info(cv) != nullptr;
 }
 
@@ -41,7 +41,7 @@ std::span<const CvBitInfo> cv_bits(int cv);
 // --- Output functions (CV160..173) --------------------------------------------------------
 inline constexpr int ausgang_funktion_count = 15;
 // Function index shown in each grid column, left to right.
-inline constexpr std::array<int, ausgang_funktion_count> ausgang_spalten = {
+inline constexpr std::array<int, ausgang_funktion_count> output_columns = {
     0, 1, 14, 2, 3, 12, 13, 4, 5, 6, 7, 8, 9, 10, 11};
 // Column caption of function f: "statisch", "blinkend", …, text #59 & " 1" for light 1.
 QString ausgang_funktion(const TextTable& texte, int funktion);
@@ -70,29 +70,29 @@ inline constexpr std::array<int, nautic_liste_count> schalter_code = {
     97, 98, 99, 100, 101, 102, 103, // IR items
     0};                             // nicht belegt
 // List index whose schalter_code is `code`, or -1.
-int schalter_listindex(int code);
+int list_index_of_schalter_code(int code);
 // The memory box may be ticked only for list indices 2..22.
-inline constexpr bool nautic_memory_moeglich(int listindex) {
+inline constexpr bool nautic_memory_allowed(int listindex) {
     return listindex >= 2 && listindex <= 22;
 }
 // The 33 items of every cmb_nautic box.
 QStringList nautic_liste(const TextTable& texte);
 // Row caption of entry e (0..23): "Schalter 1 oben:", "Schalter 1 unten:", …
-QString nautic_zeilen_label(const TextTable& texte, int e);
+QString nautic_row_label(const TextTable& texte, int e);
 
 // --- Multi-switch types (CV218) -------------------------------------------------------------
-enum class NauticUmordnung {
-    Keine,          // as assigned
-    PaareGetauscht, // pair j and pair 7 - j of the first 16 positions exchanged
-    Verteilt12,     // positions 0..11 spread over odd CVs
-    Verteilt16,     // positions 0..15 spread over odd CVs and CV271..277
+enum class NauticReorder {
+    none,          // as assigned
+    pairs_swapped, // pair j and pair 7 - j of the first 16 positions exchanged
+    spread_12,     // positions 0..11 spread over odd CVs
+    spread_16,     // positions 0..15 spread over odd CVs and CV271..277
 };
 struct NauticTyp {
     const char* caption;          // German option caption (index 2 comes from text #39)
-    bool manuell;                 // CV210..217 reach the module only with this type
-    std::array<int, 8> parameter; // decoder values for CV210..217 (unused when manuell)
-    int zeilen;                   // switch rows shown on the page
-    NauticUmordnung umordnung;
+    bool manual;                  // CV210..217 reach the module only with this type
+    std::array<int, 8> parameter; // decoder values for CV210..217 (unused when manual)
+    int rows;                     // switch rows shown on the page
+    NauticReorder reorder;
 };
 inline constexpr int nautic_typ_count = 7;
 inline constexpr int nautic_typ_manuell = 2;
@@ -104,15 +104,15 @@ inline constexpr std::array<int, 6> nautic_typ_reihenfolge = {0, 5, 1, 3, 6, 2};
 
 // What the module receives for the multi-switch: decoder parameters (CV210..217), the 24
 // position bytes (CV180..203) and CV270..277, after the type's rearrangement.
-struct NauticModul {
+struct NauticForModule {
     std::array<int, 8> parameter{};
-    std::array<int, 24> positionen{};
-    std::array<int, 8> erweitert{}; // CV270..277, only used by type 6
+    std::array<int, 24> positions{};
+    std::array<int, 8> extended{}; // CV270..277, only used by type 6
 };
 // typ outside 0..6 is treated as "Manuelle Einstellung" without rearrangement.
-NauticModul nautic_fuer_modul(int typ, const std::array<int, 24>& codes,
-                              const std::array<int, 8>& manuell);
-NauticModul nautic_fuer_modul(const Project& project);
+NauticForModule nautic_for_module(int typ, const std::array<int, 24>& codes,
+                                  const std::array<int, 8>& manual);
+NauticForModule nautic_for_module(const Project& project);
 
 // --- Neutral position (CV219) ----------------------------------------------------------------
 inline constexpr int neutralstellung_count = 6;
@@ -135,4 +135,4 @@ inline constexpr std::array<int, 4> lichtflackern_modulwert = {0, 90, 115, 126};
 QStringList lautstaerkereduzierung_liste(const TextTable& texte);
 inline constexpr std::array<int, 7> lautstaerkereduzierung_modulwert = {255, 43, 27, 15, 10, 8, 6};
 // cmb_fg_vw and cmb_fg_rw (CV224/CV225): "1" to "5".
-QStringList gaenge_liste();
+QStringList gear_list();

@@ -210,7 +210,7 @@ QString markdown(int sprache, QStringList* untranslated) {
                       .arg(QLatin1String(h[0]), QLatin1String(h[1]), QLatin1String(h[2]),
                            QLatin1String(h[3]));
     for (const CvInfo& info : cv_katalog()) {
-        const QString range = info.hat_bereich()
+        const QString range = info.has_range()
                                   ? QStringLiteral("%1 – %2").arg(info.min).arg(info.max)
                                   : QStringLiteral("–");
         out += QStringLiteral("| %1 | %2 | %3 | %4 |\n")

@@ -5,14 +5,14 @@
 
 namespace {
 
-void set_felder(Project& p, int erstes, std::initializer_list<int> werte) {
-    int n = erstes;
-    for (int w : werte)
-        p.set_txt_cv(n++, w);
+void set_fields(Project& p, int first, std::initializer_list<int> values) {
+    int n = first;
+    for (int v : values)
+        p.set_txt_cv(n++, v);
 }
 
 // List index of multi-switch entry e in a new project.
-int default_nautic_liste(int e) {
+int default_nautic_list_index(int e) {
     if (e == 0)
         return 22; // "Fahrsound ein"
     if (e <= 7)
@@ -33,14 +33,17 @@ void set_default_outputs(Project& p) {
 
 void set_default_nautic_entries(Project& p, int last_entry) {
     for (int e = 0; e <= last_entry && e < Project::nautic_count; ++e)
-        p.set_nautic_liste(e, default_nautic_liste(e));
+        p.set_nautic_liste(e, default_nautic_list_index(e));
 }
 
 void set_default_nautic_manual(Project& p) {
-    set_felder(p, 210, {177, 235, 155, 177, 47, 127, 2, 8});
+    set_fields(p, 210, {177, 235, 155, 177, 47, 127, 2, 8});
 }
 
-void new_project(Project& p) {
+namespace {
+
+// The pieces of a new project, in the order the user's command sets them.
+void empty_slots(Project& p) {
     for (int n = 1; n <= Project::slot_count; ++n) {
         SoundSlot& s = p.slot(n);
         s.beschreibung = slot_beschreibung_default(n);
@@ -49,10 +52,12 @@ void new_project(Project& p) {
         s.mode = 0;
         s.ausgang = 0;
     }
+}
 
+void default_channels(Project& p) {
     p.set_txt_cv(102, 5);
     p.set_txt_cv(103, 5);
-    set_felder(p, 104, {60, 20, 20, 60, 60, 20, 20, 60, 60, 20, 20, 60});
+    set_fields(p, 104, {60, 20, 20, 60, 60, 20, 20, 60, 60, 20, 20, 60});
     for (int n = 116; n <= 131; ++n)
         p.set_txt_cv(n, 1);
     p.set_txt_cv(132, 15);
@@ -66,7 +71,9 @@ void new_project(Project& p) {
         p.set_txt_cv(n, 20);
     p.set_txt_cv(136, 4);
     p.set_txt_cv(137, 4);
+}
 
+void default_modes(Project& p) {
     p.set_modus(Project::Digital);
     p.set_prop2(0);
 
@@ -89,7 +96,9 @@ void new_project(Project& p) {
     for (int k = 1; k <= Project::zufall_count; ++k)
         for (int b = 0; b < 4; ++b)
             p.set_zufall(k, b, false);
+}
 
+void default_lights_and_switches(Project& p) {
     p.set_blinker_auto_off(false);
     p.set_txt_cv(147, 5);
     p.set_bremslichtnachleuchten(false);
@@ -108,16 +117,28 @@ void new_project(Project& p) {
     p.set_chk_cv220(0, false);
     p.set_txt_cv(221, 10);
     p.set_chk_cv220(1, false);
+}
 
+void default_drive(Project& p) {
     p.set_lautstaerkereduzierung(2);
     p.set_lichtflackern(0);
     p.set_fg_vw(0);
     p.set_fg_rw(0);
 
-    set_felder(p, 226, {255, 190, 210, 230, 0, 70, 50, 30});
+    set_fields(p, 226, {255, 190, 210, 230, 0, 70, 50, 30});
     for (int n = 234; n <= 253; ++n)
         p.set_txt_cv(n, n % 2 == 0 ? 100 : 200);
     p.set_txt_cv(254, 127);
+}
+
+} // namespace
+
+void new_project(Project& p) {
+    empty_slots(p);
+    default_channels(p);
+    default_modes(p);
+    default_lights_and_switches(p);
+    default_drive(p);
 
     p.projektdatei.clear();
     p.projektordner.clear();

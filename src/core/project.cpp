@@ -22,7 +22,7 @@ bool Project::same_content(const Project& other) const {
     return cv_ == other.cv_ && feld_cv147_ == other.feld_cv147_ &&
            feld_cv148_ == other.feld_cv148_ && blinker_auto_off_ == other.blinker_auto_off_ &&
            bremslicht_nachleuchten_ == other.bremslicht_nachleuchten_ &&
-           kanal2_schwellen_aktiv_ == other.kanal2_schwellen_aktiv_;
+           channel2_thresholds_enabled_ == other.channel2_thresholds_enabled_;
 }
 
 void Project::take_content(const Project& other) {
@@ -32,7 +32,7 @@ void Project::take_content(const Project& other) {
     feld_cv148_ = other.feld_cv148_;
     blinker_auto_off_ = other.blinker_auto_off_;
     bremslicht_nachleuchten_ = other.bremslicht_nachleuchten_;
-    kanal2_schwellen_aktiv_ = other.kanal2_schwellen_aktiv_;
+    channel2_thresholds_enabled_ = other.channel2_thresholds_enabled_;
 }
 
 int Project::txt_cv(int n) const {
@@ -78,7 +78,7 @@ bool Project::set_modus(int index) {
         set_bit(101, 0, false);
         cv_[254] = 127;
     }
-    kanal2_schwellen_aktiv_ = index != Analog;
+    channel2_thresholds_enabled_ = index != Analog;
     changed();
     return true;
 }
@@ -103,7 +103,7 @@ bool Project::set_prop2(int index) {
         return false;
     set_bit(100, 4, index == 1);
     // Channel 2 carries the second motor, so its thresholds mean nothing then.
-    kanal2_schwellen_aktiv_ = index == 0;
+    channel2_thresholds_enabled_ = index == 0;
     changed();
     return true;
 }
@@ -191,13 +191,13 @@ int Project::ausgang_funktion(int ausgang) const {
 int Project::nautic_liste(int e) const {
     if (e < 0 || e >= nautic_count)
         return -1;
-    return schalter_listindex(cv(180 + e) & ~nautic_memory_flag);
+    return list_index_of_schalter_code(cv(180 + e) & ~nautic_memory_flag);
 }
 
 bool Project::set_nautic_liste(int e, int listindex) {
     if (e < 0 || e >= nautic_count || listindex < 0 || listindex >= nautic_liste_count)
         return false;
-    const bool memory = nautic_memory(e) && nautic_memory_moeglich(listindex);
+    const bool memory = nautic_memory(e) && nautic_memory_allowed(listindex);
     cv_[180 + e] = schalter_code[listindex] + (memory ? nautic_memory_flag : 0);
     changed();
     return true;
@@ -207,7 +207,7 @@ bool Project::set_nautic_memory(int e, bool ticked) {
     if (e < 0 || e >= nautic_count)
         return false;
     // A disabled box cannot be ticked; unticking always works.
-    if (ticked && !nautic_memory_moeglich(nautic_liste(e)))
+    if (ticked && !nautic_memory_allowed(nautic_liste(e)))
         return false;
     set_bit(180 + e, 4, ticked);
     changed();
@@ -218,14 +218,14 @@ void Project::set_nautic_wert(int e, int value) {
     if (e < 0 || e >= nautic_count)
         return;
     const bool memory = (value & nautic_memory_flag) != 0;
-    const int index = schalter_listindex(value - (memory ? nautic_memory_flag : 0));
+    const int index = list_index_of_schalter_code(value - (memory ? nautic_memory_flag : 0));
     const int liste = index >= 0 ? index : nautic_liste(e);
     if (liste < 0) {
         // Neither the value nor the entry holds a known code: keep the entry untouched.
         changed();
         return;
     }
-    const bool keep_memory = memory && nautic_memory_moeglich(liste);
+    const bool keep_memory = memory && nautic_memory_allowed(liste);
     cv_[180 + e] = schalter_code[liste] + (keep_memory ? nautic_memory_flag : 0);
     changed();
 }

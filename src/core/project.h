@@ -121,7 +121,7 @@ public:
 
     // Enabled state of txt_cv(104)..txt_cv(107): set by the operating-mode rule and by the
     // drive-motor rule, whichever ran last.
-    bool kanal2_schwellen_aktiv() const { return kanal2_schwellen_aktiv_; }
+    bool channel2_thresholds_enabled() const { return channel2_thresholds_enabled_; }
 
     // The edited content (slots, CVs, field and check box states) equals `other`'s; the
     // file name, folder, flags and the analysis results do not count.
@@ -146,5 +146,5 @@ private:
     int feld_cv148_ = 0;
     bool blinker_auto_off_ = false;
     bool bremslicht_nachleuchten_ = false;
-    bool kanal2_schwellen_aktiv_ = true;
+    bool channel2_thresholds_enabled_ = true;
 };

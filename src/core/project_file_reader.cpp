@@ -1,7 +1,9 @@
 #include "core/project_file_reader.h"
 
+#include "core/firmware_versions.h"
 #include "core/frontend.h"
 #include "core/leading_digits.h"
+#include "core/mode_flags.h"
 #include "core/new_project.h"
 #include "core/path_helpers.h"
 #include "core/profile_file.h"
@@ -17,13 +19,11 @@
 
 namespace {
 
-const QString cv_section = QStringLiteral("CV");
-
 class Reader {
 public:
     Reader(Project& p, const ProfileFile& f) : p_(p), f_(f) {}
 
-    QString text(int cv) const { return f_.value(cv_section, cv_key(cv)); }
+    QString text(int cv) const { return f_.value(project_keys::cv_section(), cv_key(cv)); }
     int number(int cv) const { return leading_digits(text(cv)); }
     // A field whose empty text becomes "1".
     int field(int cv) const {
@@ -54,38 +54,20 @@ void Reader::read_slots(const QString& folder, int version) {
     for (int n = 1; n <= Project::slot_count; ++n) {
         const QString section = sound_section(n);
         SoundSlot& s = p_.slot(n);
-        s.beschreibung = f_.value(section, QStringLiteral("BESCHREIBUNG"));
-        s.filename = resolve_filename(f_.value(section, QStringLiteral("FILENAME")), folder);
+        s.beschreibung = f_.value(section, project_keys::beschreibung());
+        s.filename = resolve_filename(f_.value(section, project_keys::filename()), folder);
         // Only outputs 1 to 7 and the four play modes exist; anything else would reach the
         // module as garbage.
-        s.ausgang = qint16(leading_digits(f_.value(section, QStringLiteral("AUSGANG"))) & 0x7F);
-        const int mode = leading_digits(f_.value(section, QStringLiteral("MODE")));
+        s.ausgang = qint16(leading_digits(f_.value(section, project_keys::ausgang())) & 0x7F);
+        const int mode = leading_digits(f_.value(section, project_keys::mode()));
         s.mode = qint16(mode <= 3 ? mode : 0);
-        if (version < 110 && n >= 16 && n <= 29)
+        if (version < firmware_versions::project_outputs && n >= 16 && n <= 29)
             s.mode = n <= 25 ? 0 : 2;
     }
 }
 
 void Reader::read_cvs() {
-    const int cv100 = number(100);
-    p_.set_modus((cv100 & 1) ? Project::Digital : Project::Analog);
-    for (int bit : {2, 3, 5, 6, 7})
-        p_.set_chk_cv100(bit, (cv100 >> bit) & 1);
-    p_.set_prop2((cv100 >> 4) & 1);
-
-    const int cv101 = number(101);
-    p_.set_prop3(0);
-    for (int bit = 0; bit <= 7; ++bit) {
-        const bool on = (cv101 >> bit) & 1;
-        if (bit == 0 || bit == 2 || bit == 3 || bit == 4 || bit == 6)
-            p_.set_chk_cv101(bit, on);
-        else if (bit == 1 && on)
-            p_.set_prop3(1);
-        else if (bit == 5 && on)
-            p_.set_prop3(2);
-        else if (bit == 7 && on)
-            p_.set_modus(Project::Mix);
-    }
+    apply_mode_flags(p_, number(100), number(101), MixOrder::after_boxes);
 
     const int cv220 = number(220);
     p_.set_chk_cv220(0, cv220 & 1);
@@ -155,7 +137,7 @@ void take_old_slot(Project& p, int to, int from, const char* beschreibung) {
 }
 
 void Reader::convert(int version) {
-    if (version < 110) {
+    if (version < firmware_versions::project_outputs) {
         set_default_outputs(p_);
         p_.set_chk_cv101(0, false);
         p_.set_prop3(0);
@@ -167,7 +149,7 @@ void Reader::convert(int version) {
         for (int kanal = 0; kanal < 4; ++kanal)
             p_.set_chk_cv146(kanal, false);
     }
-    if (version < 120) {
+    if (version < firmware_versions::project_nautic) {
         for (int e = 0; e <= 15; ++e)
             p_.set_nautic_memory(e, false);
         set_default_nautic_entries(p_, 15);
@@ -177,11 +159,11 @@ void Reader::convert(int version) {
         p_.set_chk_cv220(0, false);
         p_.set_txt_cv(221, 10);
     }
-    if (version < 123) {
+    if (version < firmware_versions::project_flicker) {
         p_.set_lautstaerkereduzierung(0);
         p_.set_lichtflackern(0);
     }
-    if (version < 130) {
+    if (version < firmware_versions::project_gears) {
         p_.set_fg_vw(0);
         p_.set_fg_rw(0);
         for (int n = 226; n <= 229; ++n)
@@ -216,7 +198,7 @@ int project_file_version(const QString& version_value) {
 
 bool read_project_profile(Project& project, const ProfileFile& file, const QString& path) {
     const QString version_value =
-        file.value(QStringLiteral("SOUNDMODUL"), QStringLiteral("VERSION"));
+        file.value(project_keys::version_section(), project_keys::version());
     if (!is_project_version(version_value))
         return false;
     const int version = project_file_version(version_value);

@@ -86,7 +86,7 @@ QString slot_beschreibung_default(int slot) {
     return QString::fromUtf8(slot_info(slot).beschreibung);
 }
 
-QString slot_zeilen_label(const TextTable& texte, int slot) {
+QString slot_row_label(const TextTable& texte, int slot) {
     const QString doppelpunkt = QStringLiteral(":");
     switch (slot) {
     case 1:

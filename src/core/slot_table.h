@@ -19,7 +19,7 @@ const SlotInfo& slot_info(int slot);
 QString slot_beschreibung_default(int slot);
 // Row caption from the text table ("Anlassgeräusch:", "FG1 verzögern:", "Zusatzsound 3:");
 // empty for slots on no page.
-QString slot_zeilen_label(const TextTable& texte, int slot);
+QString slot_row_label(const TextTable& texte, int slot);
 // The slots of sound page `seite` (1..4) in row order.
 QList<int> slots_auf_seite(int seite);
 

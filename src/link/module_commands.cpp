@@ -50,4 +50,31 @@ void install_firmware(ModuleLink& link) {
     link.Comm1.write(frames::install());
 }
 
+CheckedReply ask(ModuleLink& link, const QByteArray& frame, int reply_length, double max_time) {
+    link.Comm1.write(frame);
+    CheckedReply r;
+    r.bytes = link.rs232_in(quint8(reply_length), max_time);
+    r.fault = check_echo(r.bytes, quint8(frame.at(1)));
+    return r;
+}
+
+CheckedReply diagnostics_variables(ModuleLink& link, quint8 pattern) {
+    return ask(link, frames::variables(pattern),
+               frames::variables_reply_length(link.firmware_version), frames::variables_timeout);
+}
+
+CheckedReply debugger_variables(ModuleLink& link) {
+    return ask(link, frames::variables(), frames::variables_reply_length_short,
+               frames::variables_timeout);
+}
+
+CheckedReply flash_test_begin(ModuleLink& link) {
+    return ask(link, frames::transfer(frames::transfer_begin), frames::echo_only_reply_length,
+               frames::transfer_timeout);
+}
+
+CheckedReply flash_test_erase(ModuleLink& link, quint32 address) {
+    return ask(link, frames::erase(address), frames::echo_only_reply_length, frames::erase_timeout);
+}
+
 } // namespace module_commands

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "link/reply_check.h"
+
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QtGlobal>
@@ -24,5 +26,24 @@ namespace module_commands {
 [[nodiscard]] bool write_block(ModuleLink& link, quint32 address, QByteArrayView data);
 // 0x09: install the staged firmware; no reply.
 void install_firmware(ModuleLink& link);
+
+// The same frames for the diagnostics window and the debugger, which report a failed reply
+// in their own words: the reply and what its check found; nothing is reported here.
+struct CheckedReply {
+    QByteArray bytes;
+    ReplyFault fault = ReplyFault::none;
+    bool ok() const { return fault == ReplyFault::none; }
+};
+// Any frame whose reply begins with the echo of its command code.
+[[nodiscard]] CheckedReply ask(ModuleLink& link, const QByteArray& frame, int reply_length,
+                               double max_time);
+// 0x11 with the output test's pattern: the diagnostics variables, 40 bytes or, from firmware
+// 1.20, 60.
+[[nodiscard]] CheckedReply diagnostics_variables(ModuleLink& link, quint8 pattern);
+// 0x11 without a pattern, as the debugger asks: the first 40 bytes.
+[[nodiscard]] CheckedReply debugger_variables(ModuleLink& link);
+// The flash test: 0x08 "begin", then 0x03 for each sector.
+[[nodiscard]] CheckedReply flash_test_begin(ModuleLink& link);
+[[nodiscard]] CheckedReply flash_test_erase(ModuleLink& link, quint32 address);
 
 } // namespace module_commands

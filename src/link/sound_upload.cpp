@@ -182,8 +182,8 @@ void upload_sound_frames(ModuleLink& link, UploadImage& image, SoundUploadRun& r
     link.frontend().set_wait_cursor(false);
 }
 
-bool cmd_daten_uebertragen_Click(ModuleLink& link, UploadImage& image, bool& sounddaten_changed,
-                                 const std::optional<ResumeRecord>& resume) {
+bool upload_project(ModuleLink& link, UploadImage& image, bool& sounddaten_changed,
+                    const std::optional<ResumeRecord>& resume) {
     const Transfer transfer = link.begin_transfer();
     if (!upload_can_start(link, image))
         return false;

@@ -23,8 +23,8 @@ struct SoundUploadRun {
 // `resume` (see resumable_upload) it goes on where that upload stopped, after reading back its
 // last confirmed block. A stop (failure or cancel) records where it got to, and a cancel is
 // reported with what the module now holds; a complete upload removes the record.
-bool cmd_daten_uebertragen_Click(ModuleLink& link, UploadImage& image, bool& sounddaten_changed,
-                                 const std::optional<ResumeRecord>& resume = std::nullopt);
+bool upload_project(ModuleLink& link, UploadImage& image, bool& sounddaten_changed,
+                    const std::optional<ResumeRecord>& resume = std::nullopt);
 
 // Firmware 1.10 and later: 1,000-byte blocks, each answered with its checksum, on the port
 // the caller has opened.

@@ -68,13 +68,13 @@ void write_cv_bytes(const Project& project, const std::array<quint8, 3>& program
 
     // An unknown multi-switch type is taken as the manual one: the user's values reach the
     // module unchanged.
-    const NauticModul nautic = nautic_fuer_modul(project);
+    const NauticForModule nautic = nautic_for_module(project);
     for (int i = 0; i < 8; ++i)
         set(210 + i, nautic.parameter[std::size_t(i)]);
     for (int e = 0; e < 24; ++e)
-        set(180 + e, nautic.positionen[std::size_t(e)]);
+        set(180 + e, nautic.positions[std::size_t(e)]);
     for (int i = 0; i < 8; ++i)
-        set(270 + i, nautic.erweitert[std::size_t(i)]);
+        set(270 + i, nautic.extended[std::size_t(i)]);
 
     set(222, lookup(lichtflackern_modulwert, project.cv(222)));
     set(223, lookup(lautstaerkereduzierung_modulwert, project.cv(223)));

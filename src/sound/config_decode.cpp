@@ -1,6 +1,8 @@
 #include "sound/config_decode.h"
 
 #include "core/cv_catalogue.h"
+#include "core/firmware_versions.h"
+#include "core/mode_flags.h"
 #include "sound/flash_image.h"
 #include "sound/step_tables.h"
 
@@ -51,15 +53,15 @@ std::array<int, 24> nautic_ziele(int typ) {
     std::array<int, 24> marker{};
     for (int e = 0; e < 24; ++e)
         marker[std::size_t(e)] = 1000 + e;
-    const NauticModul m = nautic_fuer_modul(typ, marker, {});
+    const NauticForModule m = nautic_for_module(typ, marker, {});
     std::array<int, 24> ziel;
     ziel.fill(-1);
     for (int i = 0; i < 24; ++i)
-        if (m.positionen[std::size_t(i)] >= 1000)
-            ziel[std::size_t(m.positionen[std::size_t(i)] - 1000)] = i;
+        if (m.positions[std::size_t(i)] >= 1000)
+            ziel[std::size_t(m.positions[std::size_t(i)] - 1000)] = i;
     for (int i = 0; i < 8; ++i)
-        if (m.erweitert[std::size_t(i)] >= 1000)
-            ziel[std::size_t(m.erweitert[std::size_t(i)] - 1000)] = 24 + i;
+        if (m.extended[std::size_t(i)] >= 1000)
+            ziel[std::size_t(m.extended[std::size_t(i)] - 1000)] = 24 + i;
     return ziel;
 }
 
@@ -224,7 +226,8 @@ DecodedSlot decode_directory_entry(const std::array<quint8, 8>& e, int firmware_
     DecodedSlot slot;
     slot.start = get24(0);
     slot.end = get24(3);
-    const quint8 rate_bit = firmware_version >= 110 ? 0x80 : 0x04;
+    const quint8 rate_bit =
+        firmware_version >= firmware_versions::directory_rate_flag_0x80 ? 0x80 : 0x04;
     slot.sample_rate = (e[6] & rate_bit) ? 22050 : 11025;
     slot.ausgang = e[6] & 0x7F & ~rate_bit;
     slot.mode = e[7] & 3;
@@ -259,7 +262,7 @@ DecodedConfig decode_config_block(QByteArrayView block, int firmware_version) {
 
     const int typ = byte(218);
     const NauticTyp* t = nautic_typ(typ);
-    if (!t || t->manuell)
+    if (!t || t->manual)
         for (int i = 0; i < 8; ++i)
             out.set(210 + i, byte(210 + i));
     const std::array<int, 24> ziel = nautic_ziele(typ);
@@ -294,26 +297,7 @@ QList<int> apply_decoded_config(Project& p, const DecodedConfig& c) {
             p.set_txt_cv(n, c.cv[std::size_t(n)]);
     };
 
-    const int cv100 = c.cv[100];
-    p.set_modus((cv100 & 1) ? Project::Digital : Project::Analog);
-    for (int bit : {2, 3, 5, 6, 7})
-        p.set_chk_cv100(bit, (cv100 >> bit) & 1);
-    p.set_prop2((cv100 >> 4) & 1);
-
-    // Mix before the boxes: its rule would clear bit 0, which the module holds as it is.
-    const int cv101 = c.cv[101];
-    if ((cv101 >> 7) & 1)
-        p.set_modus(Project::Mix);
-    p.set_prop3(0);
-    for (int bit = 0; bit <= 6; ++bit) {
-        const bool on = (cv101 >> bit) & 1;
-        if (bit == 0 || bit == 2 || bit == 3 || bit == 4 || bit == 6)
-            p.set_chk_cv101(bit, on);
-        else if (bit == 1 && on)
-            p.set_prop3(1);
-        else if (bit == 5 && on)
-            p.set_prop3(2);
-    }
+    apply_mode_flags(p, c.cv[100], c.cv[101], MixOrder::before_boxes);
     p.set_chk_cv220(0, c.cv[220] & 1);
     p.set_chk_cv220(1, (c.cv[220] >> 1) & 1);
     for (int n = 102; n <= 142; ++n)
@@ -363,7 +347,7 @@ QList<int> apply_decoded_config(Project& p, const DecodedConfig& c) {
 
     QList<int> changed;
     for (int n = Project::first_cv; n <= Project::last_cv; ++n)
-        if (ist_projekt_cv(n) && p.txt_cv(n) != before[std::size_t(n)])
+        if (is_project_cv(n) && p.txt_cv(n) != before[std::size_t(n)])
             changed.append(n);
     return changed;
 }

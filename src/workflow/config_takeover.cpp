@@ -55,7 +55,7 @@ QString shown_value(const TextTable& texte, int cv, int value) {
         return item(lautstaerkereduzierung_liste(texte));
     case 224:
     case 225:
-        return item(gaenge_liste());
+        return item(gear_list());
     default:
         return QString::number(value);
     }

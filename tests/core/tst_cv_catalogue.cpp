@@ -12,7 +12,7 @@ private slots:
     void project_cvs() {
         QList<int> fehlend;
         for (int cv = 0; cv < 300; ++cv)
-            if (!ist_projekt_cv(cv))
+            if (!is_project_cv(cv))
                 fehlend << cv;
         QList<int> erwartet;
         for (int cv = 0; cv < 100; ++cv)
@@ -49,14 +49,14 @@ private slots:
         QFETCH(int, cv);
         const CvInfo* info = cv_info(cv);
         QVERIFY(info);
-        QVERIFY(info->hat_bereich());
+        QVERIFY(info->has_range());
         QTEST(info->min, "min");
         QTEST(info->max, "max");
     }
 
     void no_range() {
         for (int cv : {100, 101, 146, 160, 180, 216, 226, 234, 254})
-            QVERIFY(!cv_info(cv)->hat_bereich());
+            QVERIFY(!cv_info(cv)->has_range());
     }
 
     void bit_layouts() {
@@ -73,18 +73,18 @@ private slots:
     }
 
     void schalter_codes() {
-        QCOMPARE(schalter_listindex(33), 22);
-        QCOMPARE(schalter_listindex(65), 0);
-        QCOMPARE(schalter_listindex(0), 32);
-        QCOMPARE(schalter_listindex(103), 31);
-        QCOMPARE(schalter_listindex(46), -1);
-        QCOMPARE(schalter_listindex(51), -1);
+        QCOMPARE(list_index_of_schalter_code(33), 22);
+        QCOMPARE(list_index_of_schalter_code(65), 0);
+        QCOMPARE(list_index_of_schalter_code(0), 32);
+        QCOMPARE(list_index_of_schalter_code(103), 31);
+        QCOMPARE(list_index_of_schalter_code(46), -1);
+        QCOMPARE(list_index_of_schalter_code(51), -1);
         for (int code : schalter_code)
             QCOMPARE(code & nautic_memory_flag, 0);
     }
 
     void output_columns() {
-        QList<int> sortiert(ausgang_spalten.begin(), ausgang_spalten.end());
+        QList<int> sortiert(::output_columns.begin(), ::output_columns.end());
         std::sort(sortiert.begin(), sortiert.end());
         for (int i = 0; i < ausgang_funktion_count; ++i)
             QCOMPARE(sortiert[i], i);
@@ -104,12 +104,12 @@ private slots:
         QCOMPARE(nautic[22], texte[127]);
         QCOMPARE(nautic[23], texte[128] + QStringLiteral(" +"));
         QCOMPARE(nautic[32], texte[136]);
-        QCOMPARE(nautic_zeilen_label(texte, 23),
+        QCOMPARE(nautic_row_label(texte, 23),
                  texte[122] + QStringLiteral(" 12 ") + texte[124] + QStringLiteral(":"));
         QCOMPARE(lautstaerkereduzierung_liste(texte).size(), 7);
         QCOMPARE(lautstaerkereduzierung_liste(texte)[2], QStringLiteral("10%"));
         QCOMPARE(lichtflackern_liste(texte)[3], texte[108]);
-        QCOMPARE(gaenge_liste().last(), QStringLiteral("5"));
+        QCOMPARE(gear_list().last(), QStringLiteral("5"));
         QCOMPARE(ausgang_funktion(texte, 12), texte[59] + QStringLiteral(" 2"));
         QCOMPARE(ausgang_funktion(texte, 11), texte[67]);
         QCOMPARE(ausgang_funktion(texte, 14), texte[57]);
@@ -127,7 +127,7 @@ private slots:
             QSKIP("text table not filled");
         QCOMPARE(nautic_liste(texte)[13], QStringLiteral("Ausgang 2"));
         QCOMPARE(nautic_liste(texte)[23], QStringLiteral("Lautstärke +"));
-        QCOMPARE(nautic_zeilen_label(texte, 0), QStringLiteral("Schalter 1 oben:"));
+        QCOMPARE(nautic_row_label(texte, 0), QStringLiteral("Schalter 1 oben:"));
         QCOMPARE(ausgang_funktion(texte, 3), QStringLiteral("Licht  1"));
         QCOMPARE(modus_caption(texte, 2), QStringLiteral("Mixbetrieb"));
     }
@@ -155,15 +155,15 @@ private slots:
         QFETCH(int, typ);
         QFETCH(QList<int>, parameter);
         std::array<int, 24> codes{};
-        const NauticModul m = nautic_fuer_modul(typ, codes, {1, 2, 3, 4, 5, 6, 7, 8});
+        const NauticForModule m = nautic_for_module(typ, codes, {1, 2, 3, 4, 5, 6, 7, 8});
         QCOMPARE(QList<int>(m.parameter.begin(), m.parameter.end()), parameter);
     }
 
     // Position e holds 1000 + e so every move is visible; the result by CV 180..203.
     void module_positions_data() {
         QTest::addColumn<int>("typ");
-        QTest::addColumn<QList<int>>("positionen");
-        QTest::addColumn<QList<int>>("erweitert");
+        QTest::addColumn<QList<int>>("positions");
+        QTest::addColumn<QList<int>>("extended");
         QList<int> wie_belegt;
         for (int e = 0; e < 24; ++e)
             wie_belegt << 1000 + e;
@@ -198,14 +198,14 @@ private slots:
     }
     void module_positions() {
         QFETCH(int, typ);
-        QFETCH(QList<int>, positionen);
-        QFETCH(QList<int>, erweitert);
+        QFETCH(QList<int>, positions);
+        QFETCH(QList<int>, extended);
         std::array<int, 24> codes{};
         for (int e = 0; e < 24; ++e)
             codes[e] = 1000 + e;
-        const NauticModul m = nautic_fuer_modul(typ, codes, {});
-        QCOMPARE(QList<int>(m.positionen.begin(), m.positionen.end()), positionen);
-        QCOMPARE(QList<int>(m.erweitert.begin(), m.erweitert.end()), erweitert);
+        const NauticForModule m = nautic_for_module(typ, codes, {});
+        QCOMPARE(QList<int>(m.positions.begin(), m.positions.end()), positions);
+        QCOMPARE(QList<int>(m.extended.begin(), m.extended.end()), extended);
     }
 
     void module_from_project() {
@@ -216,12 +216,12 @@ private slots:
         p.set_nautic_liste(0, 2);
         p.set_nautic_memory(0, true);
         p.set_nautic_typ(1);
-        const NauticModul m = nautic_fuer_modul(p);
-        QCOMPARE(m.positionen[194 - 180], 67 + nautic_memory_flag); // the memory flag travels along
-        QCOMPARE(m.positionen[195 - 180], 34);
+        const NauticForModule m = nautic_for_module(p);
+        QCOMPARE(m.positions[194 - 180], 67 + nautic_memory_flag); // the memory flag travels along
+        QCOMPARE(m.positions[195 - 180], 34);
         QCOMPARE(m.parameter[0], 190);
         p.set_nautic_typ(2);
-        QCOMPARE(nautic_fuer_modul(p).parameter[0], 177);
+        QCOMPARE(nautic_for_module(p).parameter[0], 177);
     }
 };
 

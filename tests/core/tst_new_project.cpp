@@ -74,7 +74,7 @@ private slots:
         QVERIFY(!p.nautic_memory(23));
         QCOMPARE(p.txt_cv(147), 5);
         QVERIFY(!p.blinker_auto_off());
-        QVERIFY(p.kanal2_schwellen_aktiv());
+        QVERIFY(p.channel2_thresholds_enabled());
         for (int n = 1; n <= Project::slot_count; ++n) {
             const SoundSlot& s = p.slot(n);
             QVERIFY(s.filename.isEmpty());

@@ -82,11 +82,11 @@ private slots:
         ProjectHistory h(p);
         p.set_modus(Project::Analog);
         h.commit();
-        QVERIFY(!p.kanal2_schwellen_aktiv());
+        QVERIFY(!p.channel2_thresholds_enabled());
         QVERIFY(h.undo());
         QCOMPARE(p.cv(254), 90);
         QVERIFY(p.zusatzsounds_getauscht());
-        QVERIFY(p.kanal2_schwellen_aktiv());
+        QVERIFY(p.channel2_thresholds_enabled());
         QCOMPARE(p.modus(), int(Project::Digital));
     }
 

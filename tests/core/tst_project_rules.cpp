@@ -58,15 +58,15 @@ private slots:
         Project p = fresh();
         p.set_modus(Project::Analog);
         for (int cv = 104; cv <= 115; ++cv)
-            QVERIFY(!schwelle_aktiv(p, cv));
+            QVERIFY(!threshold_enabled(p, cv));
         QVERIFY(!prop3_optionen_aktiv(p));
         QVERIFY(!prop4_optionen_aktiv(p));
-        QVERIFY(!tausch_aktiv(p));
+        QVERIFY(!swap_enabled(p));
 
         p.set_modus(Project::Mix);
-        QVERIFY(schwelle_aktiv(p, 104) && schwelle_aktiv(p, 115));
+        QVERIFY(threshold_enabled(p, 104) && threshold_enabled(p, 115));
         QVERIFY(prop3_optionen_aktiv(p));
-        QVERIFY(!tausch_aktiv(p));
+        QVERIFY(!swap_enabled(p));
         QVERIFY(!p.set_modus(3));
         QVERIFY(!p.set_modus(-1));
         QCOMPARE(p.modus(), int(Project::Mix));
@@ -80,18 +80,18 @@ private slots:
         QCOMPARE(p.cv(100), 225 | 16);
         QVERIFY(p.mode_2motor());
         QVERIFY(zwei_motoren_optionen_aktiv(p));
-        QVERIFY(!schwelle_aktiv(p, 104) && !schwelle_aktiv(p, 107));
-        QVERIFY(schwelle_aktiv(p, 108));
+        QVERIFY(!threshold_enabled(p, 104) && !threshold_enabled(p, 107));
+        QVERIFY(threshold_enabled(p, 108));
 
         p.set_modus(Project::Digital);
-        QVERIFY(schwelle_aktiv(p, 104));
+        QVERIFY(threshold_enabled(p, 104));
         p.set_prop2(1);
-        QVERIFY(!schwelle_aktiv(p, 104));
+        QVERIFY(!threshold_enabled(p, 104));
 
         p.set_modus(Project::Analog);
         p.set_prop2(0);
-        QVERIFY(schwelle_aktiv(p, 104));
-        QVERIFY(!schwelle_aktiv(p, 108));
+        QVERIFY(threshold_enabled(p, 104));
+        QVERIFY(!threshold_enabled(p, 108));
         QCOMPARE(p.cv(100) & 16, 0);
     }
 
@@ -146,14 +146,14 @@ private slots:
         QVERIFY(!p.set_zufall(1, 4, true));
 
         p.set_chk_cv101(2, true);
-        QVERIFY(!ausgang4_label_aktiv(p));
+        QVERIFY(!ausgang4_label_enabled(p));
     }
 
     void swap_flag_follows_box() {
         Project p = fresh();
         p.set_chk_cv101(0, true);
         QVERIFY(p.zusatzsounds_getauscht());
-        QVERIFY(tausch_aktiv(p));
+        QVERIFY(swap_enabled(p));
         p.set_chk_cv101(0, false);
         QVERIFY(!p.zusatzsounds_getauscht());
     }
@@ -208,7 +208,7 @@ private slots:
         Project p = fresh();
         p.set_txt_cv(138, 77);
         p.set_ausgang_funktion(3, funktion);
-        QCOMPARE(ausgang_parameter_sichtbar(p, 3), sichtbar);
+        QCOMPARE(ausgang_parameter_visible(p, 3), sichtbar);
         TextTable texte;
         QCOMPARE(ausgang_parameter_caption(p, texte, 3).isEmpty(), !sichtbar);
         QCOMPARE(p.txt_cv(138), 77); // a hidden field keeps its value
@@ -297,8 +297,8 @@ private slots:
         p.set_nautic_liste(20, 13);
         QVERIFY(p.set_nautic_typ(typ));
         QCOMPARE(p.cv(218), typ);
-        QTEST(nautic_sichtbare_zeilen(p), "zeilen");
-        QTEST(nautic_manuell_sichtbar(p), "manuell");
+        QTEST(nautic_visible_rows(p), "zeilen");
+        QTEST(nautic_manual_visible(p), "manuell");
         QCOMPARE(p.cv(200), 35); // hidden rows keep their assignment
     }
 
@@ -309,7 +309,7 @@ private slots:
         QVERIFY(!p.set_nautic_typ(-1));
         QCOMPARE(p.cv(218), 3);
         p.set_cv_raw(218, 9);
-        QCOMPARE(nautic_sichtbare_zeilen(p), 0);
+        QCOMPARE(nautic_visible_rows(p), 0);
         QVERIFY(!p.set_neutralstellung(6));
         QVERIFY(p.set_neutralstellung(5));
         QCOMPARE(p.cv(219), 5);

@@ -26,10 +26,6 @@ namespace {
 const QString bin_dir = QStringLiteral(TONLOTSE_BIN_DIR);
 constexpr int config_address = 0x3FE000;
 
-QByteArray read_all(const QString& path) {
-    return test_files::read_bytes(path);
-}
-
 // tonlotse-cli with a settings file of its own in `dir` (empty unless `settings` is given).
 CliRun run_cli(const QTemporaryDir& dir, const QStringList& args, const QByteArray& settings = {}) {
     const QString path = dir.filePath(QStringLiteral("soundmodul.ini"));
@@ -120,8 +116,8 @@ class TestUploadE2e : public QObject {
                            QStringLiteral("--firmware-version"), QString::number(firmware)});
         if (run.exit_code != 0)
             qWarning() << run.err;
-        return {read_all(out + QStringLiteral("/sound.bin")),
-                read_all(out + QStringLiteral("/config.bin"))};
+        return {test_files::read_bytes(out + QStringLiteral("/sound.bin")),
+                test_files::read_bytes(out + QStringLiteral("/config.bin"))};
     }
 
 private Q_SLOTS:

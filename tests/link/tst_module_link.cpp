@@ -16,6 +16,7 @@
 
 #include <fcntl.h>
 #include <stdlib.h>
+#include <sys/ioctl.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -313,7 +314,8 @@ private Q_SLOTS:
         cfmakeraw(&raw);
         tcsetattr(holder, TCSANOW, &raw);
         QCOMPARE(::write(master, "\x01stale", 6), ssize_t(6));
-        QTest::qWait(50);
+        int waiting = 0; // until the line holds the stale bytes
+        QTRY_VERIFY(::ioctl(holder, FIONREAD, &waiting) == 0 && waiting == 6);
 
         QtSerialPort port;
         CaptionFrontend frontend;

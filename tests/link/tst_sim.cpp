@@ -493,12 +493,13 @@ void TestSim::a_fault_counts_only_its_command() {
 void TestSim::a_client_that_leaves_takes_its_half_frame_along() {
     Kora8Sim sim;
     QVERIFY(sim.start());
+    QSignalSpy left(&sim, &Kora8Sim::client_gone);
     {
         Client first(sim.device_path());
         first.send(hex("AA050000"));
         QVERIFY(first.receive(1, 0.1).isEmpty());
     }
-    QTest::qWait(20);
+    QTRY_COMPARE(left.size(), 1);
     Client second(sim.device_path());
     QCOMPARE(second.exchange(hex("AA01"), 14, 1.0).left(7), QByteArray("\x01KORA-8"));
 }

@@ -91,7 +91,7 @@ private Q_SLOTS:
         FakeLink rig(130);
         FakeImage image(rig.port, 2000);
         bool changed = true;
-        cmd_daten_uebertragen_Click(rig.link, image, changed);
+        upload_project(rig.link, image, changed);
         const QStringList expected =
             QStringList{"open /dev/fake1", "AA 08 00", "build 130", "busy"} + erases(1) +
             data_frames(2000, true) + QStringList{"idle", "build 130", "busy"} + erases(0) +
@@ -117,7 +117,7 @@ private Q_SLOTS:
         FakeLink rig(109);
         FakeImage image(rig.port, 117);
         bool changed = true;
-        cmd_daten_uebertragen_Click(rig.link, image, changed);
+        upload_project(rig.link, image, changed);
         const QStringList expected =
             QStringList{"build 109", "open /dev/fake1", "AA 08 00", "close",
                         "busy",      "open /dev/fake1"} +
@@ -158,7 +158,7 @@ private Q_SLOTS:
         FakeLink rig(firmware);
         FakeImage image(rig.port, size);
         bool changed = true;
-        cmd_daten_uebertragen_Click(rig.link, image, changed);
+        upload_project(rig.link, image, changed);
         QVERIFY(!changed);
         const QStringList wire = rig.port.wire();
         const QStringList sound_part = erases(sectors) + data_frames(size, firmware >= 110);
@@ -174,7 +174,7 @@ private Q_SLOTS:
         FakeLink rig(130);
         FakeImage image(rig.port, 3000);
         bool changed = true;
-        cmd_daten_uebertragen_Click(rig.link, image, changed);
+        upload_project(rig.link, image, changed);
         QLocale::setDefault(saved);
         QCOMPARE(rig.frontend.captions, (QStringList{"0,0% – 0 Bytes von 3,0 kB gesendet",
                                                      "0,0% – 0 Bytes von 3,0 kB gesendet",
@@ -211,7 +211,7 @@ private Q_SLOTS:
         FakeLink rig(130);
         FakeImage image(rig.port, 0);
         bool changed = true;
-        cmd_daten_uebertragen_Click(rig.link, image, changed);
+        upload_project(rig.link, image, changed);
         cmd_konfiguration_uebertragen_Click(rig.link, image);
         QVERIFY(rig.port.log.isEmpty());
         QCOMPARE(rig.frontend.messages.size(), 2);
@@ -226,7 +226,7 @@ private Q_SLOTS:
         rig.link.module_port = 0;
         FakeImage image(rig.port, 2000);
         bool changed = true;
-        cmd_daten_uebertragen_Click(rig.link, image, changed);
+        upload_project(rig.link, image, changed);
         QVERIFY(rig.port.wire().isEmpty());
         QVERIFY(rig.frontend.messages.isEmpty());
         QVERIFY(changed);
@@ -266,7 +266,7 @@ private Q_SLOTS:
         rig.module.faults.append({at, nth, reply});
         FakeImage image(rig.port, 3000);
         bool changed = true;
-        cmd_daten_uebertragen_Click(rig.link, image, changed);
+        upload_project(rig.link, image, changed);
 
         QCOMPARE(rig.error_reports(), 1);
         QCOMPARE(rig.frontend.messages.size(), 1);
@@ -297,7 +297,7 @@ private Q_SLOTS:
         rig.link.module_port = 0;
         FakeImage image(rig.port, 2000);
         bool changed = true;
-        QVERIFY(cmd_daten_uebertragen_Click(rig.link, image, changed));
+        QVERIFY(upload_project(rig.link, image, changed));
         const QStringList& log = rig.port.log;
         const qsizetype identify = log.indexOf(QStringLiteral("AA 01"));
         const qsizetype begin = log.indexOf(QStringLiteral("AA 08 00"));
@@ -333,7 +333,7 @@ private Q_SLOTS:
             return rig.module.answer(written);
         };
         bool changed = true;
-        QVERIFY(!cmd_daten_uebertragen_Click(rig.link, image, changed));
+        QVERIFY(!upload_project(rig.link, image, changed));
 
         QVERIFY(changed);
         QVERIFY(rig.link.transfer_cancelled());
@@ -355,7 +355,7 @@ private Q_SLOTS:
         QCOMPARE(resume_start(kept->confirmed), 0);
 
         rig.port.responders[FakeLink::device] = rig.module.responder();
-        QVERIFY(cmd_daten_uebertragen_Click(rig.link, image, changed));
+        QVERIFY(upload_project(rig.link, image, changed));
         QVERIFY(!rig.link.transfer_cancelled());
         QVERIFY(!QFileInfo::exists(record));
     }

@@ -2,6 +2,7 @@
 #include "sound/audio_signals.h"
 #include "sound/test_wav.h"
 #include "sound/wav_header.h"
+#include "support/file_bytes.h"
 #include "text/text_table.h"
 
 #include <ebur128.h>
@@ -13,11 +14,6 @@
 using namespace audio_signals;
 
 namespace {
-
-QByteArray read_all(const QString& path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
 
 QString fixture(const char* name) {
     return QStringLiteral(TONLOTSE_FIXTURES_DIR "/audio/") + QLatin1String(name);
@@ -95,7 +91,7 @@ private slots:
             const ConvertResult streamed = convert_file(in, out, o);
             QCOMPARE(streamed.fault, ConvertFault::None);
             QCOMPARE(streamed.samples, memory.samples);
-            QCOMPARE(read_all(out).mid(44, memory.samples.size()), memory.samples);
+            QCOMPARE(test_files::read_bytes(out).mid(44, memory.samples.size()), memory.samples);
         }
     }
 
@@ -342,7 +338,7 @@ private slots:
             const DecodeResult d = decode_audio_file(in);
             QVERIFY(d.audio.info.module_ready());
             QCOMPARE(convert_file(in, out, o).fault, ConvertFault::None);
-            const QByteArray written = read_all(out);
+            const QByteArray written = test_files::read_bytes(out);
             const WavHeader h = parse_wav_header(written.left(wav_header_read), written.size());
             QVERIFY(h.accepted());
             QCOMPARE(h.data_offset, 44);
@@ -357,8 +353,8 @@ private slots:
     void bad_input_data() {
         QTest::addColumn<QByteArray>("bytes");
         QTest::addColumn<ConvertFault>("fault");
-        QByteArray wav = read_all(fixture("tone1k-44k-16bit-stereo.wav"));
-        QByteArray flac = read_all(fixture("tone1k-44k-stereo.flac"));
+        QByteArray wav = test_files::read_bytes(fixture("tone1k-44k-16bit-stereo.wav"));
+        QByteArray flac = test_files::read_bytes(fixture("tone1k-44k-stereo.flac"));
         QByteArray no_channels = wav;
         no_channels.replace(22, 2, test_wav::le16(0));
         QByteArray huge_rate = wav;

@@ -4,6 +4,7 @@
 #include "sound/flash_image.h"
 #include "sound/test_wav.h"
 #include "support/fake_frontend.h"
+#include "support/file_bytes.h"
 #include "text/text_table.h"
 
 #include <QFile>
@@ -22,11 +23,6 @@ Entry entry_of(const ConfigBlock& block, int slot) {
     for (int i = 0; i < 8; ++i)
         e.append(block.at((slot - 1) * 8 + i));
     return e;
-}
-
-QByteArray read_all(const QString& path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
 } // namespace
@@ -176,7 +172,7 @@ private slots:
         project.slot(1).filename = fixture("list-chunk-22k.wav");
         analyse();
         build();
-        const QByteArray file = read_all(fixture("list-chunk-22k.wav"));
+        const QByteArray file = test_files::read_bytes(fixture("list-chunk-22k.wav"));
         QCOMPARE(image.bytes.left(5513), file.mid(164, 5513));
         QCOMPARE(image.sound_data_end, 5513);
     }
@@ -186,7 +182,7 @@ private slots:
         project.slot(1).filename = fixture("horn-11k.wav");
         analyse();
         QVERIFY(build().unreadable_slots.isEmpty());
-        QCOMPARE(image.bytes.left(8820), read_all(fixture("horn-11k.wav")).mid(44));
+        QCOMPARE(image.bytes.left(8820), test_files::read_bytes(fixture("horn-11k.wav")).mid(44));
         QCOMPARE(image.bytes[8820], fill_byte);
         QCOMPARE(image.bytes[8821], marker);
     }
@@ -404,7 +400,7 @@ private slots:
     void log_folder() {
         options.log_folder = dir.path();
         QVERIFY(build().log_written);
-        const QByteArray log = read_all(path("fahrstufen.log"));
+        const QByteArray log = test_files::read_bytes(path("fahrstufen.log"));
         QCOMPARE(log.count("\r\n"), 256);
         QVERIFY(log.startsWith("0\t"));
 

@@ -18,15 +18,7 @@
 
 #include "core/project_file_writer.h"
 #include "support/fake_frontend.h"
-
-namespace {
-
-QByteArray read_all(const QString& path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-} // namespace
+#include "support/file_bytes.h"
 
 class TestConfigPages : public QObject {
     Q_OBJECT
@@ -452,14 +444,14 @@ private slots:
         FakeFrontend frontend;
         const QString from_model = w->dir.filePath("model.skp");
         QVERIFY(write_project(q, from_model, frontend, w->texte()));
-        QCOMPARE(read_all(from_window), read_all(from_model));
+        QCOMPARE(test_files::read_bytes(from_window), test_files::read_bytes(from_model));
 
         const QString cli = QStringLiteral(TONLOTSE_BIN_DIR "/tonlotse-cli");
         if (!QFileInfo::exists(cli))
             return; // the command line is not built in this tree
         const QString from_cli = w->dir.filePath("cli.skp");
         QCOMPARE(QProcess::execute(cli, {"save", from_window, from_cli}), 0);
-        QCOMPARE(read_all(from_cli), read_all(from_window));
+        QCOMPARE(test_files::read_bytes(from_cli), test_files::read_bytes(from_window));
     }
 
     void flash_count_field_keeps_its_number_while_unticked() {

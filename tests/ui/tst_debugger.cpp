@@ -31,6 +31,8 @@ private Q_SLOTS:
     void waits_while_the_main_window_is_busy();
     void main_window_input_waits_for_an_exchange();
     void flash_test();
+    void flash_test_stops_when_the_begin_is_not_confirmed_data();
+    void flash_test_stops_when_the_begin_is_not_confirmed();
 };
 
 void TestDebugger::buttons_send_their_frames_data() {
@@ -124,8 +126,10 @@ void TestDebugger::failed_cyclic_read_out_stops_after_one_message() {
     QVERIFY(w.Timer1().isActive());
     QTRY_COMPARE_WITH_TIMEOUT(rig.frontend.messages.size(), 1, 5000);
     QVERIFY(!chk->isChecked());
+    // The stopped timer is what keeps further ticks away; a tick already queued would show
+    // once the pending events ran.
     QVERIFY(!w.Timer1().isActive());
-    QTest::qWait(300);
+    QCoreApplication::processEvents();
     QCOMPARE(rig.frontend.messages.size(), 1);
     QCOMPARE(rig.frames.size(), 3);
     QVERIFY(rig.frontend.messages[0].text.endsWith("Falsches Zeichen empfangen."));
@@ -179,6 +183,31 @@ void TestDebugger::flash_test() {
                  .hasMatch(),
              qPrintable(text));
     QVERIFY(!rig.port.is_open());
+}
+
+void TestDebugger::flash_test_stops_when_the_begin_is_not_confirmed_data() {
+    QTest::addColumn<QString>("fault");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("no answer") << "begin:1:silent"
+                               << "Fehler bei Datenübertragung!\r\n\r\nTimeout.";
+    QTest::newRow("wrong echo")
+        << "begin:1:echo"
+        << "Fehler bei Datenübertragung!\r\n\r\nFalsches Zeichen empfangen.";
+}
+
+// Nothing is erased after a begin the module did not confirm.
+void TestDebugger::flash_test_stops_when_the_begin_is_not_confirmed() {
+    QFETCH(QString, fault);
+    QFETCH(QString, message);
+    SimRig rig;
+    rig.sim.add_fault(*kora8::FaultSpec::parse(fault));
+    FrmUsbtest w(rig.link, QLatin1Char(','));
+    w.cmd_flashtest_Click();
+    QCOMPARE(rig.frames, QList<QByteArray>{QByteArray::fromHex("AA0800")});
+    QCOMPARE(rig.frontend.messages.size(), 1);
+    QCOMPARE(rig.frontend.messages[0].text, message);
+    QVERIFY(!rig.port.is_open());
+    QVERIFY(!w.exchange_running());
 }
 
 QTEST_MAIN(TestDebugger)

@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTimer>
@@ -386,8 +387,10 @@ void TestDiagnose::report_reaches_the_server() {
     QPointer<FrmDiagnose> w = new FrmDiagnose(ctx);
     w->Timer1().stop();
     w->show();
+    QSignalSpy sent(&rig.reports, &ReportSender::sent);
     QTest::keyClick(w, Qt::Key_F5, Qt::ShiftModifier);
     w->Timer1_Timer();
+    QCOMPARE(sent.size(), 1);
     QTRY_VERIFY_WITH_TIMEOUT(request_text.contains("\r\n\r\n"), 5000);
 
     const QByteArray target = request_text.split(' ').value(1);
@@ -397,9 +400,11 @@ void TestDiagnose::report_reaches_the_server() {
     QCOMPARE(data, QStringLiteral("000|").repeated(59));
 
     // Sent once per press.
+    // A request leaves within the tick that sends it, so the count is final after the tick.
     request_text.clear();
     w->Timer1_Timer();
-    QTest::qWait(200);
+    QCOMPARE(sent.size(), 1);
+    QCoreApplication::processEvents();
     QVERIFY(request_text.isEmpty());
     w->setAttribute(Qt::WA_DeleteOnClose);
     w->close();

@@ -10,6 +10,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QProcess>
 #include <QProgressBar>
 #include <QPushButton>
@@ -100,7 +101,9 @@ void TestMainWindowUpload::upload() {
         auto* cyclic = usbtest->findChild<QCheckBox*>(QStringLiteral("chk_timer"));
         QTest::mouseClick(cyclic, Qt::LeftButton);
         QVERIFY(cyclic->isChecked());
-        QTest::qWait(150); // a tick or so before the upload
+        // A read-out came through before the upload starts.
+        auto* variable = usbtest->findChild<QLineEdit*>(QStringLiteral("txt_variable(1)"));
+        QTRY_VERIFY_WITH_TIMEOUT(!variable->text().isEmpty(), 5000);
     }
     button->click();
     probe.stop();
@@ -108,7 +111,7 @@ void TestMainWindowUpload::upload() {
         auto* cyclic = usbtest->findChild<QCheckBox*>(QStringLiteral("chk_timer"));
         QVERIFY(cyclic->isChecked()); // no failed read-out unticked it
         QTest::mouseClick(cyclic, Qt::LeftButton);
-        QTest::qWait(200); // a read-out under way ends
+        QTRY_VERIFY_WITH_TIMEOUT(!usbtest->exchange_running(), 5000); // a read-out under way ends
     }
 
     QVERIFY(!rig.window->busy().is_busy());

@@ -125,7 +125,7 @@ void TestWindowsMain::f12_opens_the_test_program_and_the_chart_follows() {
     QVERIFY(chart);
     QTRY_VERIFY(chart->diagnose_aktiv());
     QVERIFY(rig.windows()->live().diagnose_aktiv);
-    QCOMPARE(rig.windows()->live().tabellen_position, std::optional<int>(42));
+    QCOMPARE(rig.windows()->live().table_position, std::optional<int>(42));
     diagnose->close();
     QTRY_VERIFY(!diagnose);
     QVERIFY(!chart->diagnose_aktiv());

@@ -134,7 +134,7 @@ int cmd_upload(CliContext& ctx, const QStringList& args) {
         ctx, args, "upload",
         [](ModuleLink& link, UploadImage& image, const std::optional<ResumeRecord>& resume) {
             bool sounddaten_changed = true;
-            cmd_daten_uebertragen_Click(link, image, sounddaten_changed, resume);
+            upload_project(link, image, sounddaten_changed, resume);
         },
         true);
 }

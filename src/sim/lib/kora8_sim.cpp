@@ -232,6 +232,7 @@ void Kora8Sim::client_left() {
     if (write_notifier_)
         write_notifier_->setEnabled(false);
     pty_.discard_unread_output();
+    Q_EMIT client_gone();
 }
 
 void Kora8Sim::take_items(bool settle_pattern) {

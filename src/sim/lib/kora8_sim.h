@@ -113,6 +113,7 @@ Q_SIGNALS:
     void fault_fired(const QString& description);
     void violation(const QString& description);
     void line_closed();
+    void client_gone(); // the client closed the device; its half frame is forgotten
     void install_requested();
 
 private:

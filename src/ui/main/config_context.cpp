@@ -58,7 +58,7 @@ void ConfigContext::field_left(CvField* f) {
         return;
     }
     const int partner = zufall_pause_partner(f->cv());
-    if (ist_zufall_pause(f->cv()) && field(partner)) {
+    if (is_zufall_pause(f->cv()) && field(partner)) {
         if (const auto v = zufall_pause_partner_value(f->cv(), value, field(partner)->value()))
             field(partner)->setText(QString::number(*v));
     }

@@ -11,9 +11,9 @@ std::optional<CvRange> cv_range(int cv) {
         return CvRange{0, 255, 330};
     const CvInfo* info = cv_info(cv);
     // Only number fields are checked; lists and option groups have ranges of their own.
-    if (!info || !info->hat_bereich() || !QByteArray(info->control).contains("txt_cv("))
+    if (!info || !info->has_range() || !QByteArray(info->control).contains("txt_cv("))
         return std::nullopt;
-    return CvRange{info->min, info->max, ist_zufall_pause(cv) ? 329 : 330};
+    return CvRange{info->min, info->max, is_zufall_pause(cv) ? 329 : 330};
 }
 
 QString cv_range_message(const TextTable& texte, const CvRange& range) {
@@ -22,7 +22,7 @@ QString cv_range_message(const TextTable& texte, const CvRange& range) {
 }
 
 std::optional<int> zufall_pause_partner_value(int cv, int value, int partner_value) {
-    if (!ist_zufall_pause(cv))
+    if (!is_zufall_pause(cv))
         return std::nullopt;
     const bool is_max = cv % 2 == 1;
     if (is_max ? partner_value > value : partner_value < value)

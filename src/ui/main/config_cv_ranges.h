@@ -23,7 +23,7 @@ QString cv_range_message(const TextTable& texte, const CvRange& range);
 // above it. After leaving pause field `cv` with `value`: the new value of the partner
 // field `partner_value`, when the pair would otherwise be reversed.
 std::optional<int> zufall_pause_partner_value(int cv, int value, int partner_value);
-inline bool ist_zufall_pause(int cv) {
+inline bool is_zufall_pause(int cv) {
     return cv >= 116 && cv <= 131;
 }
 inline int zufall_pause_partner(int cv) {

@@ -41,7 +41,7 @@ QFont ConfigOutputsHeadings::heading_font() const {
 
 void ConfigOutputsHeadings::redraw(const TextTable& texte, int prop3) {
     headings_.clear();
-    for (int f : ausgang_spalten)
+    for (int f : output_columns)
         headings_.append(ausgang_funktion(texte, f));
     int longest = 0;
     const QFontMetrics metrics(heading_font());

@@ -67,7 +67,7 @@ void ConfigPageAllgemein::refresh() {
     prop3_.show(p.prop3());
     prop3_.set_enabled(prop3_optionen_aktiv(p));
     show_checked(tauschen_, p.cv_bit(101, 0));
-    tauschen_->setEnabled(tausch_aktiv(p));
+    tauschen_->setEnabled(swap_enabled(p));
     show_index(reduzierung_, p.cv(223));
     refresh_fields();
 }

@@ -56,7 +56,7 @@ ConfigPageAusgaenge::ConfigPageAusgaenge(ConfigContext& ctx, QWidget* parent)
         OptionGroup& g = funktion_[n - 1];
         g = make_options(QStringLiteral("opt_ausg%1").arg(n), ausgang_funktion_count, frame_);
         for (int c = 0; c < ausgang_funktion_count; ++c)
-            table->addWidget(g.options[ausgang_spalten[c]], row, 1 + c, Qt::AlignLeft);
+            table->addWidget(g.options[output_columns[c]], row, 1 + c, Qt::AlignLeft);
         connect(g.group, &QButtonGroup::idClicked, this,
                 [this, n](int f) { ctx_.edit([=](Project& p) { p.set_ausgang_funktion(n, f); }); });
         parameter_[n - 1] = make_label(QStringLiteral("lab_ausg_para(%1)").arg(n), frame_);
@@ -70,7 +70,7 @@ ConfigPageAusgaenge::ConfigPageAusgaenge(ConfigContext& ctx, QWidget* parent)
     }
     QVector<QWidget*> first_row;
     for (int c = 0; c < ausgang_funktion_count; ++c)
-        first_row.append(funktion_[0].options[ausgang_spalten[c]]);
+        first_row.append(funktion_[0].options[output_columns[c]]);
     headings_ = new ConfigOutputsHeadings(first_row, frame_);
     table->addWidget(headings_, 0, 0, 1, 3 + ausgang_funktion_count);
     table->setColumnMinimumWidth(1 + ausgang_funktion_count, 60);
@@ -126,9 +126,9 @@ void ConfigPageAusgaenge::refresh() {
     for (int n = 1; n <= 7; ++n) {
         funktion_[n - 1].show(p.ausgang_funktion(n));
         show_text(parameter_[n - 1], ausgang_parameter_caption(p, ctx_.texte(), n));
-        ctx_.field(ausgang_parameter_cv(n))->setVisible(ausgang_parameter_sichtbar(p, n));
+        ctx_.field(ausgang_parameter_cv(n))->setVisible(ausgang_parameter_visible(p, n));
     }
-    zeilen_[3]->setEnabled(ausgang4_label_aktiv(p));
+    zeilen_[3]->setEnabled(ausgang4_label_enabled(p));
     show_checked(warnblinker_, p.cv_bit(100, 3));
     show_checked(infrarot_, p.cv_bit(101, 2));
     show_checked(bremslicht_stand_, p.cv_bit(100, 2));

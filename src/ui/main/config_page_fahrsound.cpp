@@ -69,8 +69,8 @@ ConfigPageFahrsound::ConfigPageFahrsound(ConfigContext& ctx, QWidget* parent)
     fg_vw_->setObjectName(QStringLiteral("cmb_fg_vw"));
     fg_rw_ = new QComboBox(fahrstufen_frame_);
     fg_rw_->setObjectName(QStringLiteral("cmb_fg_rw"));
-    fg_vw_->addItems(gaenge_liste());
-    fg_rw_->addItems(gaenge_liste());
+    fg_vw_->addItems(gear_list());
+    fg_rw_->addItems(gear_list());
     top->addWidget(gaenge_vw_, 0, 0);
     top->addWidget(fg_vw_, 0, 1, Qt::AlignLeft);
     top->addWidget(gaenge_rw_, 1, 0);

@@ -19,19 +19,19 @@
 namespace {
 
 // The manual frame top to bottom: Label1 index, text and CV.
-struct ManuellZeile {
+struct ManualRow {
     int label;
     int text;
     int cv;
 };
-constexpr std::array<ManuellZeile, 8> manuell_zeilen = {{{43, 138, 217},
-                                                         {33, 139, 216},
-                                                         {44, 140, 211},
-                                                         {45, 141, 210},
-                                                         {46, 142, 213},
-                                                         {47, 143, 212},
-                                                         {48, 144, 215},
-                                                         {49, 145, 214}}};
+constexpr std::array<ManualRow, 8> manuell_zeilen = {{{43, 138, 217},
+                                                      {33, 139, 216},
+                                                      {44, 140, 211},
+                                                      {45, 141, 210},
+                                                      {46, 142, 213},
+                                                      {47, 143, 212},
+                                                      {48, 144, 215},
+                                                      {49, 145, 214}}};
 
 } // namespace
 
@@ -106,7 +106,7 @@ ConfigPageNautic::ConfigPageNautic(ConfigContext& ctx, QWidget* parent) : Config
 
 void ConfigPageNautic::refresh() {
     const Project& p = ctx_.project();
-    const int shown = nautic_sichtbare_zeilen(p);
+    const int shown = nautic_visible_rows(p);
     for (int e = 0; e < entries; ++e) {
         zeilen_[e]->setVisible(e < shown);
         show_index(listen_[e], p.nautic_liste(e));
@@ -115,7 +115,7 @@ void ConfigPageNautic::refresh() {
     }
     typ_.show(p.nautic_typ());
     show_checked(fehlerkorrektur_, p.cv_bit(101, 6));
-    manuell_frame_->setVisible(nautic_manuell_sichtbar(p));
+    manuell_frame_->setVisible(nautic_manual_visible(p));
     refresh_fields();
 }
 
@@ -126,7 +126,7 @@ void ConfigPageNautic::retranslate() {
     manuell_frame_->setTitle(t[39]);
     const QStringList items = nautic_liste(t);
     for (int e = 0; e < entries; ++e) {
-        labels_[e]->setText(nautic_zeilen_label(t, e));
+        labels_[e]->setText(nautic_row_label(t, e));
         show_items(listen_[e], items);
     }
     for (int i = 0; i < nautic_typ_count; ++i)

@@ -72,7 +72,7 @@ ConfigPageProp::ConfigPageProp(ConfigContext& ctx, QWidget* parent) : ConfigPage
 void ConfigPageProp::refresh() {
     const Project& p = ctx_.project();
     for (int i = 0; i < 12; ++i) {
-        const bool on = schwelle_aktiv(p, 104 + i);
+        const bool on = threshold_enabled(p, 104 + i);
         schwellen_[i]->setEnabled(on);
         ctx_.field(104 + i)->setEnabled(on);
     }

@@ -16,10 +16,10 @@ namespace {
 
 // Label1 indices of the row captions of random sounds 1 to 8.
 constexpr std::array<int, 8> zeilen_labels = {21, 15, 14, 13, 16, 17, 18, 19};
-constexpr std::array<const char*, 4> bedingung_namen = {"chk_zufall_stand", "chk_zufall_fahrt",
+constexpr std::array<const char*, 4> condition_names = {"chk_zufall_stand", "chk_zufall_fahrt",
                                                         "chk_zufall_fg_aus", "chk_zufall_fg_ein"};
 // Grid columns: caption, min., max., Stand, Fahrt, "&", aus, ein.
-constexpr std::array<int, 4> bedingung_spalten = {3, 4, 6, 7};
+constexpr std::array<int, 4> condition_columns = {3, 4, 6, 7};
 
 } // namespace
 
@@ -57,9 +57,9 @@ ConfigPageZufall::ConfigPageZufall(ConfigContext& ctx, QWidget* parent) : Config
         grid->addWidget(und, row, 5, Qt::AlignCenter);
         for (int b = 0; b < 4; ++b) {
             QCheckBox* box =
-                make_check(QStringLiteral("%1(%2)").arg(bedingung_namen[b]).arg(k), frame_);
+                make_check(QStringLiteral("%1(%2)").arg(condition_names[b]).arg(k), frame_);
             bedingung_[k - 1][b] = box;
-            grid->addWidget(box, row, bedingung_spalten[b]);
+            grid->addWidget(box, row, condition_columns[b]);
             // "Fahrsound aus" marks the change like its neighbours.
             connect(box, &QCheckBox::clicked, this, [this, k, b](bool on) {
                 ctx_.edit([=](Project& p) { p.set_zufall(k, b, on); });

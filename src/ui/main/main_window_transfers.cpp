@@ -66,7 +66,7 @@ void MainWindow::cmd_daten_uebertragen_Click() {
             if (answer != MsgAnswer::Yes)
                 resume.reset();
         }
-        if (!::cmd_daten_uebertragen_Click(*link_, image, project_.sounddaten_changed, resume))
+        if (!upload_project(*link_, image, project_.sounddaten_changed, resume))
             return;
         int sounds = 0;
         for (int n = 1; n <= Project::slot_count; ++n)

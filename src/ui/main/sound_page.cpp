@@ -245,7 +245,7 @@ void SoundPage::retranslate() {
     label5_->setText(texte_[68]);
     int widest = 0;
     for (int slot = 1; slot <= Project::slot_count; ++slot)
-        widest = std::max(widest, fontMetrics().horizontalAdvance(slot_zeilen_label(texte_, slot)));
+        widest = std::max(widest, fontMetrics().horizontalAdvance(slot_row_label(texte_, slot)));
     for (auto* row : rows_) {
         row->set_label_width(widest + 8);
         row->open->setToolTip(texte_[335]);

@@ -196,6 +196,6 @@ PageRows page_rows(int page, int scroll, const SoundModes& modes, const TextTabl
     }
     for (int r = 0; r < PageRows::row_count; ++r)
         if (rows.slot[r] != 0)
-            rows.label[r] = slot_zeilen_label(texte, rows.slot[r]);
+            rows.label[r] = slot_row_label(texte, rows.slot[r]);
     return rows;
 }

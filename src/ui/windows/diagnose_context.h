@@ -13,7 +13,7 @@ class ReportSender;
 // and the table position it shows (nothing while its box is empty).
 struct DiagnoseLive {
     bool diagnose_aktiv = false;
-    std::optional<int> tabellen_position;
+    std::optional<int> table_position;
 };
 
 // What the diagnostics window uses of the main window.

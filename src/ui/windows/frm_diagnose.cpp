@@ -1,11 +1,10 @@
 #include "ui/windows/frm_diagnose.h"
 
 #include "core/project.h"
-#include "link/frames.h"
 #include "link/link_messages.h"
+#include "link/module_commands.h"
 #include "link/module_link.h"
 #include "link/pauses.h"
-#include "link/reply_check.h"
 #include "ui/windows/indicators.h"
 #include "ui/windows/report_sender.h"
 #include "ui/windows/twips.h"
@@ -100,18 +99,15 @@ bool FrmDiagnose::poll() {
 
     if (output_test_.step(chk_test_->isChecked(), link.pruefmodus))
         chk_test_->setChecked(false);
-    link.Comm1.write(frames::variables(output_test_.test_muster));
-    const QByteArray reply = link.rs232_in(
-        quint8(frames::variables_reply_length(link.firmware_version)), frames::variables_timeout);
-    const ReplyFault fault = check_echo(reply, frames::variables_code);
-    if (fault != ReplyFault::none) {
-        fail(link_messages::reply_fault(link.texte(), fault));
+    const auto reply = module_commands::diagnostics_variables(link, output_test_.test_muster);
+    if (!reply.ok()) {
+        fail(link_messages::reply_fault(link.texte(), reply.fault));
         return false;
     }
     abfrage_laeuft_ = false;
 
-    last_reply_ = reply;
-    diagnose::decode(reply, settings_of(ctx_), view_, nautic_lesen_angefordert_);
+    last_reply_ = reply.bytes;
+    diagnose::decode(reply.bytes, settings_of(ctx_), view_, nautic_lesen_angefordert_);
     show_view();
     if (bericht_angefordert_)
         send_report();
@@ -157,8 +153,7 @@ void FrmDiagnose::show_view() {
         lin_prop_[i]->set_x(v.lin_prop[i]);
 
     const auto position = diagnose::box_number(v.txt_tabelle, ctx_.decimal);
-    ctx_.live.tabellen_position =
-        position ? std::optional<int>(int(*position)) : std::optional<int>();
+    ctx_.live.table_position = position ? std::optional<int>(int(*position)) : std::optional<int>();
 }
 
 void FrmDiagnose::judge() {
@@ -167,10 +162,10 @@ void FrmDiagnose::judge() {
         show_result(lab_p_[size_t(i)], pruef_.passed(i));
     const bool all = pruef_.all_passed();
     show_result(lab_gesamt_, all);
-    if (!all || gesamt_ok_)
+    if (!all || all_passed_)
         return;
     // The window closes once, two seconds after the last item passed; no poll runs meanwhile.
-    gesamt_ok_ = true;
+    all_passed_ = true;
     timer_.stop();
     QPointer<FrmDiagnose> self(this);
     ctx_.link.wait_seconds(pauses::diagnostics_close_delay);

@@ -44,6 +44,11 @@ protected:
 
 private:
     void build_ui();
+    void build_channels();           // fra_prop, fra_analog
+    void build_inputs_and_outputs(); // fra_eingaenge, fra_ausgaenge, chk_test
+    void build_divers();
+    void build_nautic();
+    void build_test_program(); // fra_pruefprogramm
     void set_captions();
     bool poll();
     void fail(const QString& message);
@@ -64,7 +69,7 @@ private:
     bool bericht_angefordert_ = false;
     bool in_tick_ = false;
     bool close_pending_ = false;
-    bool gesamt_ok_ = false;
+    bool all_passed_ = false;
     bool unloaded_ = false;
 
     std::array<QGroupBox*, 7> frames_{}; // fra_prop .. fra_pruefprogramm

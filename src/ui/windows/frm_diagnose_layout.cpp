@@ -76,7 +76,16 @@ void FrmDiagnose::build_ui() {
     setObjectName(QStringLiteral("frm_diagnose"));
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
                    Qt::WindowCloseButtonHint);
+    build_channels();
+    build_inputs_and_outputs();
+    build_divers();
+    build_nautic();
+    build_test_program();
+    cmd_exit_ = button(this, "cmd_exit", twips::rect(1080, 7560, 1455, 375));
+    connect(cmd_exit_, &QPushButton::clicked, this, &QWidget::close);
+}
 
+void FrmDiagnose::build_channels() {
     auto* prop = frames_[0] = frame(this, "fra_prop", twips::rect(120, 120, 1935, 1815));
     for (int i = 0; i < 4; ++i) {
         const int top = 240 + i * 360;
@@ -96,7 +105,9 @@ void FrmDiagnose::build_ui() {
         txt_analog_[size_t(i)] = box(analog, indexed("txt_analog", i), 840, top);
         lin_prop_[size_t(i) + 5] = marker(analog, i + 5, txt_analog_[size_t(i)], top + 360);
     }
+}
 
+void FrmDiagnose::build_inputs_and_outputs() {
     auto* eingaenge = frames_[2] = frame(this, "fra_eingaenge", twips::rect(120, 2040, 1935, 2295));
     auto* ausgaenge = frames_[3] =
         frame(this, "fra_ausgaenge", twips::rect(2160, 2040, 1575, 2295));
@@ -109,7 +120,9 @@ void FrmDiagnose::build_ui() {
     chk_test_ = new QCheckBox(QStringLiteral("Test"), ausgaenge);
     chk_test_->setObjectName(QStringLiteral("chk_test"));
     chk_test_->setGeometry(twips::rect(120, 2000, 1335, 255));
+}
 
+void FrmDiagnose::build_divers() {
     auto* divers = frames_[4] = frame(this, "fra_divers", twips::rect(120, 4440, 3615, 2055));
     const int rows[6] = {240, 540, 840, 1140, 1440, 1740};
     for (int i = 0; i < 3; ++i)
@@ -127,7 +140,9 @@ void FrmDiagnose::build_ui() {
     txt_tabelle_->setText(QStringLiteral("127"));
     lin_prop_[4] = marker(divers, 4, txt_analog_[4], rows[1]);
     lin_prop_[9] = marker(divers, 9, txt_speed_, rows[2]);
+}
 
+void FrmDiagnose::build_nautic() {
     auto* nautic = frames_[5] = frame(this, "fra_nautic", twips::rect(120, 6480, 3615, 975));
     // The text and its button start below the frame's title and the line under it.
     txt_nautic_ = new QPlainTextEdit(nautic);
@@ -137,7 +152,9 @@ void FrmDiagnose::build_ui() {
     cmd_nautic_lesen_ = button(nautic, "cmd_nautic_lesen", twips::rect(2400, 360, 1155, 375));
     connect(cmd_nautic_lesen_, &QPushButton::clicked, this,
             [this] { nautic_lesen_angefordert_ = true; });
+}
 
+void FrmDiagnose::build_test_program() {
     auto* pruef = frames_[6] = frame(this, "fra_pruefprogramm", twips::rect(3840, 120, 2295, 5535));
     pruef->setTitle(QStringLiteral("Prüfprogramm"));
     for (int i = 0; i <= PruefProgramm::items; ++i) {
@@ -157,9 +174,6 @@ void FrmDiagnose::build_ui() {
             lab_p_[size_t(i)] = result;
         }
     }
-
-    cmd_exit_ = button(this, "cmd_exit", twips::rect(1080, 7560, 1455, 375));
-    connect(cmd_exit_, &QPushButton::clicked, this, &QWidget::close);
 }
 
 void FrmDiagnose::set_captions() {

@@ -2,6 +2,7 @@
 
 #include "diag/debugger_format.h"
 #include "link/frames.h"
+#include "link/module_commands.h"
 #include "link/module_link.h"
 #include "link/reply_check.h"
 #include "ui/windows/input_hold.h"
@@ -41,9 +42,9 @@ FrmUsbtest::~FrmUsbtest() {
 
 bool FrmUsbtest::begin(bool cyclic) {
     // One exchange at a time, and none in the middle of a transfer of the main window.
-    if (exchange_laeuft_ || !link_.busy().exchange_allowed())
+    if (exchange_running_ || !link_.busy().exchange_allowed())
         return false;
-    exchange_laeuft_ = true;
+    exchange_running_ = true;
     cyclic_ = cyclic;
     if (parentWidget())
         main_window_hold_ = std::make_unique<InputHold>(parentWidget()->window());
@@ -57,13 +58,11 @@ bool FrmUsbtest::begin(bool cyclic) {
     return true;
 }
 
-std::optional<QByteArray> FrmUsbtest::transfer(const QByteArray& frame, int menge,
-                                               double max_time) {
-    link_.Comm1.write(frame);
-    const QByteArray reply = link_.rs232_in(quint8(menge), max_time);
-    if (!reply_accepted(check_echo(reply, quint8(frame.at(1)))))
+std::optional<QByteArray> FrmUsbtest::settle(const module_commands::CheckedReply& reply) {
+    if (!reply_accepted(reply.fault))
         return std::nullopt;
-    return reply;
+    finish();
+    return reply.bytes;
 }
 
 bool FrmUsbtest::reply_accepted(ReplyFault fault) {
@@ -87,7 +86,7 @@ void FrmUsbtest::error(const QString& text) {
 void FrmUsbtest::finish() {
     unsetCursor();
     link_.Comm1.close();
-    exchange_laeuft_ = false;
+    exchange_running_ = false;
     main_window_hold_.reset();
     cyclic_ = false;
     if (close_pending_)
@@ -98,10 +97,7 @@ std::optional<QByteArray> FrmUsbtest::exchange(const QByteArray& frame, int meng
                                                bool cyclic) {
     if (!begin(cyclic))
         return std::nullopt;
-    const auto reply = transfer(frame, menge, max_time);
-    if (reply)
-        finish();
-    return reply;
+    return settle(module_commands::ask(link_, frame, menge, max_time));
 }
 
 void FrmUsbtest::Command1_Click() {
@@ -142,8 +138,9 @@ void FrmUsbtest::Timer1_Timer() {
 }
 
 void FrmUsbtest::variables_exchange(bool cyclic) {
-    const auto reply = exchange(frames::variables(), frames::variables_reply_length_short,
-                                frames::variables_timeout, cyclic);
+    if (!begin(cyclic))
+        return;
+    const auto reply = settle(module_commands::debugger_variables(link_));
     if (!reply)
         return;
     const debugger::Variables v = debugger::variables_of(*reply);
@@ -156,8 +153,10 @@ void FrmUsbtest::cmd_flashtest_Click() {
     if (!begin(false))
         return;
     QPointer<FrmUsbtest> self(this);
-    link_.Comm1.write(frames::transfer(frames::transfer_begin));
-    link_.rs232_in(frames::echo_only_reply_length, frames::transfer_timeout);
+    // No sector is erased unless the module confirmed the begin.
+    const auto begun = module_commands::flash_test_begin(link_);
+    if (!self || !reply_accepted(begun.fault))
+        return;
 
     double longest = -1;
     int longest_sector = 0;
@@ -169,9 +168,7 @@ void FrmUsbtest::cmd_flashtest_Click() {
             break; // closing the window ends the test after the sector under way
         QElapsedTimer clock;
         clock.start();
-        link_.Comm1.write(frames::erase(quint32(s) * 0x10000));
-        const QByteArray reply =
-            link_.rs232_in(frames::echo_only_reply_length, frames::erase_timeout);
+        const auto reply = module_commands::flash_test_erase(link_, quint32(s) * 0x10000);
         const double seconds = double(clock.nsecsElapsed()) / 1e9;
         if (!self)
             return;
@@ -184,7 +181,7 @@ void FrmUsbtest::cmd_flashtest_Click() {
         QCoreApplication::processEvents();
         if (!self)
             return;
-        if (!reply_accepted(check_echo(reply, frames::erase_code)))
+        if (!reply_accepted(reply.fault))
             return;
     }
     finish();
@@ -192,7 +189,7 @@ void FrmUsbtest::cmd_flashtest_Click() {
 
 void FrmUsbtest::closeEvent(QCloseEvent* event) {
     // An exchange under way ends first; the window closes when it has.
-    if (exchange_laeuft_) {
+    if (exchange_running_) {
         close_pending_ = true;
         event->ignore();
         return;

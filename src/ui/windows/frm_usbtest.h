@@ -1,5 +1,6 @@
 #pragma once
 
+#include "link/module_commands.h"
 #include "link/reply_check.h"
 
 #include <QDialog>
@@ -34,7 +35,7 @@ public:
     void cmd_flashtest_Click();           // timed sector erase
     void Timer1_Timer();
     QTimer& Timer1() { return timer_; }
-    bool exchange_laeuft() const { return exchange_laeuft_; }
+    bool exchange_running() const { return exchange_running_; }
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -44,9 +45,9 @@ private:
     // Hourglass and port open; false (after the message) when the port cannot be opened, or
     // silently when another exchange or a transfer of the main window runs.
     bool begin(bool cyclic);
-    // Sends and receives; on a time-out or a wrong echo shows the message, closes the port
-    // and returns nothing.
-    std::optional<QByteArray> transfer(const QByteArray& frame, int menge, double max_time);
+    // The reply, after the port is closed; on a time-out or a wrong echo shows the message,
+    // closes the port and returns nothing.
+    std::optional<QByteArray> settle(const module_commands::CheckedReply& reply);
     void finish();
     // False after reporting a failed reply check.
     bool reply_accepted(ReplyFault fault);
@@ -58,7 +59,7 @@ private:
     ModuleLink& link_;
     QChar decimal_;
     QTimer timer_;
-    bool exchange_laeuft_ = false;
+    bool exchange_running_ = false;
     bool cyclic_ = false;
     bool close_pending_ = false;
     std::unique_ptr<InputHold> main_window_hold_;

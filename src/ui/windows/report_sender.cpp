@@ -6,4 +6,5 @@
 void ReportSender::send(const QUrl& address) {
     QNetworkReply* reply = network_.get(QNetworkRequest(address));
     connect(reply, &QNetworkReply::finished, reply, &QObject::deleteLater);
+    Q_EMIT sent(address);
 }

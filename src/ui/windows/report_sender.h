@@ -12,6 +12,9 @@ public:
     using QObject::QObject;
     void send(const QUrl& address);
 
+Q_SIGNALS:
+    void sent(const QUrl& address); // the request is on its way
+
 private:
     QNetworkAccessManager network_;
 };

@@ -38,7 +38,7 @@ SecondaryWindows::SecondaryWindows(MainWindow& window)
     // The step chart's live line follows every poll and goes when the window closes.
     connect(this, &SecondaryWindows::diagnose_live_changed, this, [this](const DiagnoseLive& live) {
         if (StepChart* chart = step_chart(window_))
-            chart->set_live_position(live.diagnose_aktiv ? live.tabellen_position
+            chart->set_live_position(live.diagnose_aktiv ? live.table_position
                                                          : std::optional<int>());
     });
 }
