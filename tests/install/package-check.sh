@@ -22,7 +22,7 @@ gui_deb=$(ls "$out"/tonlotse_*_amd64.deb)
 
 echo "== lintian"
 command -v lintian >/dev/null || DEBIAN_FRONTEND=noninteractive apt-get install -y -qq lintian >/dev/null
-lintian --no-tag-display-limit "$cli_deb" "$gui_deb" | tee "$out/lintian.txt"
+lintian --tag-display-limit 0 "$cli_deb" "$gui_deb" | tee "$out/lintian.txt"
 if grep -E '^[EW]: ' "$out/lintian.txt"; then fail "lintian reports errors or warnings"; fi
 
 echo "== hardening"
@@ -31,11 +31,15 @@ dpkg-deb -x "$cli_deb" "$out/tree"
 dpkg-deb -x "$gui_deb" "$out/tree"
 for program in tonlotse tonlotse-cli kora8-sim; do
     binary=$out/tree/usr/bin/$program
-    readelf -d "$binary" | grep -q 'BIND_NOW' || fail "$program: no BIND_NOW"
-    readelf -d "$binary" | grep -q 'FLAGS_1.*NOW' || fail "$program: no NOW flag"
-    readelf -lW "$binary" | grep -q 'GNU_RELRO' || fail "$program: no RELRO"
-    readelf -sW --dyn-syms "$binary" | grep -q '__[a-z_]*_chk@' || fail "$program: no fortified call"
-    readelf -sW --dyn-syms "$binary" | grep -q '__stack_chk_fail@' || fail "$program: no stack protector"
+    # Whole outputs first: grep -q ending a pipe early would fail it under pipefail.
+    dynamic=$(readelf -d "$binary")
+    segments=$(readelf -lW "$binary")
+    symbols=$(readelf -sW --dyn-syms "$binary")
+    grep -q 'BIND_NOW' <<<"$dynamic" || fail "$program: no BIND_NOW"
+    grep -q 'FLAGS_1.*NOW' <<<"$dynamic" || fail "$program: no NOW flag"
+    grep -q 'GNU_RELRO' <<<"$segments" || fail "$program: no RELRO"
+    grep -q '__[a-z_]*_chk@' <<<"$symbols" || fail "$program: no fortified call"
+    grep -q '__stack_chk_fail@' <<<"$symbols" || fail "$program: no stack protector"
     echo "$program: BIND_NOW, RELRO, fortified calls, stack protector"
 done
 
@@ -54,7 +58,7 @@ in_root() { chroot "$root" env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin HOME=/root 
 in_root apt-get update -qq
 in_root env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq man-db \
     "/tmp/$(basename "$cli_deb")" "/tmp/$(basename "$gui_deb")" >/dev/null
-in_root /bin/sh -euc '
+in_root /bin/bash -euc '
     tonlotse-cli --version | grep -q "^tonlotse-cli "
     tonlotse-cli -h | grep -q "^usage: tonlotse-cli"
     tonlotse-cli convert --help | grep -q "^usage: tonlotse-cli convert"
