@@ -68,14 +68,19 @@ in_root /bin/bash -euc '
     before=$(ls -A /usr/bin | md5sum)
     cd /tmp
     tonlotse-cli new p.skp
-    tonlotse-cli image p.skp out || true
+    # One recording: 4,104 bytes of 8-bit mono at 22,050 Hz.
+    printf "RIFF\x2c\x10\x00\x00WAVEfmt \x10\x00\x00\x00\x01\x00\x01\x00\x22\x56\x00\x00" >a.wav
+    printf "\x22\x56\x00\x00\x01\x00\x08\x00data\x08\x10\x00\x00" >>a.wav
+    head -c 4104 /dev/zero | tr "\0" "\200" >>a.wav
+    sed -i "0,/^FILENAME=/s//FILENAME=a.wav/" p.skp
+    tonlotse-cli image p.skp out
     kora8-sim --link /tmp/kora8 >/dev/null & sim=$!
     for i in 1 2 3 4 5 6 7 8 9 10; do [ -e /tmp/kora8 ] && break; sleep 0.5; done
-    tonlotse-cli --quiet config p.skp --port /tmp/kora8
-    tonlotse-cli --quiet upload p.skp --port /tmp/kora8 || true
+    tonlotse-cli --quiet upload p.skp --port /tmp/kora8
     kill $sim; wait $sim || true
     [ "$(ls -A /usr/bin | md5sum)" = "$before" ] || { echo "new file in /usr/bin" >&2; exit 1; }
-    test -f /root/.local/share/Tonlotse/Tonlotse/fahrstufen.log
+    test -f /root/.local/share/Tonlotse/Tonlotse/fahrstufen.log ||
+        { echo "no fahrstufen.log in ~/.local/share" >&2; exit 1; }
 '
 in_root env DEBIAN_FRONTEND=noninteractive apt-get remove -y -qq tonlotse tonlotse-cli >/dev/null
 echo "package check passed"
