@@ -12,7 +12,8 @@ set -euo pipefail
 cd "$(dirname "$0")/../.."
 out=$(mktemp -d)
 root=${CHECK_ROOT:-/var/cache/tonlotse-check/bookworm}
-trap 'umount "$root/proc" 2>/dev/null || true; umount -R "$root/dev" 2>/dev/null || true; rm -rf "$out"' EXIT
+trap 'umount "$root/proc" 2>/dev/null || true; umount -R "$root/dev" 2>/dev/null ||
+    umount -lR "$root/dev" 2>/dev/null || true; rm -rf "$out"' EXIT
 fail() { echo "package check: $*" >&2; exit 1; }
 
 echo "== packages"
@@ -75,6 +76,7 @@ in_root /bin/bash -euc '
     sed -i "0,/^FILENAME=/s//FILENAME=a.wav/" p.skp
     tonlotse-cli image p.skp out
     kora8-sim --link /tmp/kora8 >/dev/null & sim=$!
+    trap "kill $sim 2>/dev/null || true" EXIT
     for i in 1 2 3 4 5 6 7 8 9 10; do [ -e /tmp/kora8 ] && break; sleep 0.5; done
     tonlotse-cli --quiet upload p.skp --port /tmp/kora8
     kill $sim; wait $sim || true
