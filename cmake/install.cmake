@@ -30,6 +30,8 @@ add_custom_command(OUTPUT ${changelog_gz}
 add_custom_target(package_docs ALL DEPENDS ${changelog_gz})
 install(FILES ${packaging}/debian/copyright ${changelog_gz}
         DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/tonlotse-cli COMPONENT cli)
+install(FILES ${packaging}/debian/lintian-overrides
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/lintian/overrides RENAME tonlotse-cli COMPONENT cli)
 
 # The window finds its manuals beside itself first, then here, relative to its own folder so
 # that any prefix works.
@@ -44,6 +46,8 @@ if(TONLOTSE_GUI)
             COMPONENT gui)
     install(FILES ${packaging}/debian/copyright ${changelog_gz}
             DESTINATION ${CMAKE_INSTALL_DOCDIR} COMPONENT gui)
+    install(FILES ${packaging}/debian/lintian-overrides
+            DESTINATION ${CMAKE_INSTALL_DATADIR}/lintian/overrides RENAME tonlotse COMPONENT gui)
     install(FILES ${packaging}/${TONLOTSE_APP_ID}.desktop
             DESTINATION ${CMAKE_INSTALL_DATADIR}/applications COMPONENT gui)
     install(FILES ${packaging}/${TONLOTSE_APP_ID}.mime.xml

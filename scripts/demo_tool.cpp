@@ -24,10 +24,12 @@
 #include <QAbstractSlider>
 #include <QApplication>
 #include <QDir>
+#include <QEventLoop>
 #include <QFile>
 #include <QImage>
 #include <QTabBar>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QtEndian>
 #include <cmath>
 #include <sndfile.h>
@@ -229,6 +231,10 @@ int main(int argc, char** argv) {
         if (command == "preview") {
             window.findChild<QAbstractButton*>(QStringLiteral("cmd_vorhoeren_motor"))->click();
             window.findChild<QAbstractSlider*>(QStringLiteral("sld_vorhoeren_gas"))->setValue(180);
+            // A few ticks of the preview, so that the chart's live line stands at the throttle.
+            QEventLoop ticks;
+            QTimer::singleShot(200, &ticks, &QEventLoop::quit);
+            ticks.exec();
         }
         QApplication::processEvents();
         return window.grab().save(args[2]) ? 0 : 1;

@@ -157,7 +157,9 @@ int page_of(const QTextDocument& doc, double y) {
     return int(y / page_height(doc));
 }
 
+// The layout is made lazily: the page count makes all of it before a block is measured.
 QRectF block_rect(const QTextDocument& doc, const QTextBlock& block) {
+    (void)doc.pageCount();
     return doc.documentLayout()->blockBoundingRect(block);
 }
 

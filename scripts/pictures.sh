@@ -37,10 +37,11 @@ jobs() {
     done
 }
 
-# The same picture whatever the user's locale; two at a time.
+# The same picture whatever the user's locale; two at a time; a picture that could not be
+# made (a window not shown yet on a loaded machine) is tried once more.
 export QT_QPA_PLATFORM=offscreen LC_ALL=C.UTF-8 LANG=C.UTF-8 OUT="$out" DEMO="$demo"
-jobs | xargs -P 2 -L 1 sh -c 'QT_SCALE_FACTOR=$0 "$DEMO" "$2" "$OUT/$1" "$3" "$4" 2>/dev/null ||
-    { echo "tonlotse-demo could not make $1" >&2; exit 255; }'
+jobs | xargs -P 2 -L 1 sh -c 'shot() { QT_SCALE_FACTOR=$0 "$DEMO" "$2" "$OUT/$1" "$3" "$4" 2>/dev/null; }
+    shot "$@" || shot "$@" || { echo "tonlotse-demo could not make $1" >&2; exit 255; }'
 
 if [ $check -eq 0 ]; then
     rm -f docs/screenshots/*.png

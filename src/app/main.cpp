@@ -10,6 +10,8 @@
 #include <QFileInfo>
 #include <QTextStream>
 
+#include <cstdio>
+
 int main(int argc, char** argv) {
     // Answered before a display is needed, so that it works on a terminal without one.
     for (int i = 1; i < argc; ++i) {
@@ -23,8 +25,8 @@ int main(int argc, char** argv) {
             return 0;
         }
         if (qstrcmp(argv[i], "--version") == 0) {
-            QTextStream(stdout) << "tonlotse " << programm_version[0] << '.' << programm_version[1]
-                                << '.' << programm_version[2] << '\n';
+            std::printf("tonlotse %d.%d.%d\n", programm_version[0], programm_version[1],
+                        programm_version[2]);
             return 0;
         }
     }

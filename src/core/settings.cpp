@@ -49,8 +49,9 @@ void add_recent_project(Settings& settings, const QString& path) {
 }
 
 bool portable_use(const QString& program_folder) {
+    // Whatever lies there (a FIFO or a device too: reading it is bounded and never blocks).
     return !program_folder.isEmpty() &&
-           QFileInfo(program_folder + QLatin1Char('/') + file_name).isFile();
+           QFileInfo(program_folder + QLatin1Char('/') + file_name).exists();
 }
 
 QString settings_write_path(const QString& program_folder) {

@@ -65,7 +65,19 @@ private slots:
         QTest::newRow("cli man page")
             << "share/man/man1/tonlotse-cli.1.gz" << QByteArray("\x1f\x8b");
         QTest::newRow("sim man page") << "share/man/man1/kora8-sim.1.gz" << QByteArray("\x1f\x8b");
+        // Each package's licence and release history, where Debian looks for them.
+        for (const char* package : {"tonlotse-cli", TONLOTSE_WITH_GUI ? "tonlotse" : nullptr}) {
+            if (!package)
+                continue;
+            const QString doc = QStringLiteral("share/doc/") + package;
+            QTest::addRow("%s copyright", package)
+                << doc + "/copyright" << QByteArray("Format: https://www.debian.org/doc/");
+            QTest::addRow("%s changelog", package)
+                << doc + "/changelog.Debian.gz" << QByteArray("\x1f\x8b");
+        }
 #if TONLOTSE_WITH_GUI
+        QTest::newRow("window man page")
+            << "share/man/man1/tonlotse.1.gz" << QByteArray("\x1f\x8b");
         QTest::newRow("window") << "bin/tonlotse"
                                 << QByteArray("\x7f"
                                               "ELF");
@@ -146,6 +158,9 @@ private slots:
         const Run r = run(at("bin/" + program), {"--help"});
         QCOMPARE(r.exit_code, 0);
         QVERIFY2(r.out.contains(says), r.out.constData());
+        const Run version = run(at("bin/" + program), {"--version"});
+        QCOMPARE(version.exit_code, 0);
+        QCOMPARE(version.out, program.toUtf8() + " 1.3.0\n");
     }
 
     // man reports roff mistakes as warnings on standard error.
@@ -153,6 +168,9 @@ private slots:
         QTest::addColumn<QString>("page");
         QTest::newRow("cli") << "tonlotse-cli";
         QTest::newRow("sim") << "kora8-sim";
+#if TONLOTSE_WITH_GUI
+        QTest::newRow("window") << "tonlotse";
+#endif
     }
     void man_pages_render_cleanly() {
         QFETCH(QString, page);

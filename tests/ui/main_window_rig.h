@@ -4,6 +4,7 @@
 // tests. The search tries no port unless a test gives it some.
 
 #include "support/fake_frontend.h"
+#include "support/user_folders.h"
 #include "ui/main/dialog_provider.h"
 #include "ui/main/main_window.h"
 
@@ -54,6 +55,7 @@ public:
     explicit MainWindowRig(const char* settings = nullptr, QStringList ports = {}) {
         if (settings)
             write_file(QStringLiteral("soundmodul.ini"), settings);
+        use_own_user_folders(dir);
         MainWindowOptions options;
         options.program_folder = dir.path();
         options.dialogs = &dialogs;

@@ -4,6 +4,7 @@
 // configuration tests. Messages are recorded instead of shown.
 
 #include "core/new_project.h"
+#include "support/user_folders.h"
 #include "ui/main/config_editor.h"
 #include "ui/main/dialog_provider.h"
 #include "ui/main/main_window.h"
@@ -35,6 +36,7 @@ struct RecordingDialogs : DialogProvider {
 class ConfigWindow {
 public:
     ConfigWindow() {
+        use_own_user_folders(dir);
         MainWindowOptions options;
         options.program_folder = dir.path();
         options.dialogs = &dialogs;

@@ -245,7 +245,8 @@ void TestMainWindow::close_question() {
     QFETCH(bool, closed);
     MainWindowRig rig("[RS232]\r\nPORT=1\r\n");
     rig.window->start();
-    QFile::remove(rig.dir.filePath("soundmodul.ini"));
+    // Emptied (portable use stays): closing writes the settings into it again.
+    QVERIFY(QFile::resize(rig.dir.filePath("soundmodul.ini"), 0));
     rig.window->project().projekt_changed = true;
     rig.dialogs.answers = {MsgAnswer(answer)};
 
@@ -254,7 +255,7 @@ void TestMainWindow::close_question() {
     QCOMPARE(rig.dialogs.messages[0].title, rig.window->texte()[271]);
     QCOMPARE(rig.dialogs.messages[0].text, rig.window->texte()[272]);
     QCOMPARE(rig.dialogs.messages[0].buttons, MsgButtons::YesNoCancel);
-    QCOMPARE(QFile::exists(rig.dir.filePath("soundmodul.ini")), closed);
+    QCOMPARE(QFileInfo(rig.dir.filePath("soundmodul.ini")).size() > 0, closed);
     QCOMPARE(rig.window->isVisible(), !closed);
     QCOMPARE(QDir(rig.folder()).entryList({"*.skp"}), QStringList());
 }

@@ -2,6 +2,7 @@
 // step chart's live line, and the windows closing with the program.
 
 #include "support/fake_frontend.h"
+#include "support/user_folders.h"
 
 #include "core/new_project.h"
 #include "link/module_link.h"
@@ -63,6 +64,7 @@ struct Rig {
 
     Rig() {
         sim.start();
+        use_own_user_folders(dir);
         MainWindowOptions options;
         options.program_folder = dir.path();
         options.dialogs = &dialogs;

@@ -5,6 +5,8 @@
 
 #include <QTextStream>
 
+#include <cstdio>
+
 namespace {
 
 // Every command, its usage and its options: the one table that --help, the usage shown on a
@@ -210,8 +212,9 @@ int run_cli(const QStringList& arguments) {
     }
 
     if (version) {
-        QTextStream(stdout) << "tonlotse-cli " << programm_version[0] << '.' << programm_version[1]
-                            << '.' << programm_version[2] << '\n';
+        std::printf("tonlotse-cli %d.%d.%d\n", programm_version[0], programm_version[1],
+                    programm_version[2]);
+        std::fflush(stdout);
         return ExitOk;
     }
     const CliCommand* command = words.isEmpty() ? nullptr : find_command(words.first());
