@@ -211,8 +211,7 @@ FlashReader::PassEnd FlashReader::pass(Mode mode, QList<Piece>& pieces, qint64 f
         }
         // The window repaints while rs232_in waits; the progress is redrawn every 16 pieces.
         if (!stop && agreed.size() % 16 == 0 &&
-            (show_progress(qint64(agreed.size()) * frames::max_read_bytes) ||
-             link_.stop_here()))
+            (show_progress(qint64(agreed.size()) * frames::max_read_bytes) || link_.stop_here()))
             return PassEnd::Cancelled;
     }
     // Every reply is in: nothing may follow.

@@ -5,8 +5,8 @@
 #include "core/project_file_writer.h"
 #include "core/safe_file.h"
 #include "link/module_link.h"
-#include "sound/wav_writer.h"
 #include "sound/flash_image.h"
+#include "sound/wav_writer.h"
 #include "text/texts_readback.h"
 
 #include <QDir>

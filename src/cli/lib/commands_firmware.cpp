@@ -71,8 +71,7 @@ int cmd_decode(CliContext& ctx, const QStringList& args) {
         return command_usage_error("decode");
     if (!cli_load_settings(ctx))
         return ExitUsage;
-    if (!cli_input_exists(ctx, args[0]) ||
-        cli_output_is_input(ctx, args[1], {args[0]}))
+    if (!cli_input_exists(ctx, args[0]) || cli_output_is_input(ctx, args[1], {args[0]}))
         return ExitRefused;
     QTextStream err(stderr);
     const FirmwareKey key = FirmwareKey::from_settings(ctx.settings);

@@ -3,8 +3,8 @@
 
 #include "core/safe_file.h"
 #include "sound/drive_preview.h"
-#include "text/texts_safety.h"
 #include "sound/wav_writer.h"
+#include "text/texts_safety.h"
 
 #include <QTextStream>
 
