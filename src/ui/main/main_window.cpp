@@ -639,10 +639,24 @@ void MainWindow::fit_to_screen() {
 }
 
 void MainWindow::fit_into(QSize available) {
-    resize(sizeHint().boundedTo(room_in(available)).expandedTo(minimumSizeHint()));
+    refresh_size_hints();
+    // The window's hint can lag behind its pages' (cached layouts): the room the pages ask
+    // for decides too.
+    const QSize more = (pages_scroll_->sizeHint() - pages_scroll_->size()).expandedTo(QSize(0, 0));
+    const QSize want = sizeHint().expandedTo(size() + more);
+    resize(want.boundedTo(room_in(available)).expandedTo(minimumSizeHint()));
+}
+
+// The pages' hints change with their content (a language, a column filled): the layouts
+// answer with the old ones until their pending requests have run.
+void MainWindow::refresh_size_hints() {
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    layout()->invalidate();
+    layout()->activate();
 }
 
 void MainWindow::refit() {
+    refresh_size_hints();
     // A longer caption of the new language widens the window as far as the screen allows.
     const QSize room = room_in(screen_area());
     const QSize least = minimumSizeHint();

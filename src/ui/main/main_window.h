@@ -155,6 +155,7 @@ private:
     // The project was saved (or replaced): undo back to here gives this status again.
     void mark_status_saved_point(bool replaced);
     void refit(); // after a language switch: at least the least size of the new captions
+    void refresh_size_hints();
     QChar decimal_separator() const;
     AnalysisContext analysis_context();
     void run_with_upload_image(const std::function<void(ProjectUploadImage&)>& transfer);
