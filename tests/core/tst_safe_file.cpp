@@ -36,11 +36,23 @@ int write_child(bool unnamed, const char* path) {
 
 // The child of the size test: under an address-space limit far below the file's size, the
 // reader refuses the file instead of running out of memory.
+// AddressSanitizer reserves terabytes of address space for its shadow, so a limit on it
+// would fail every allocation there; the refusal itself is still checked.
+#if defined(__SANITIZE_ADDRESS__)
+#define TONLOTSE_ADDRESS_SANITIZER 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define TONLOTSE_ADDRESS_SANITIZER 1
+#endif
+#endif
+
 int read_child(const char* path) {
+#ifndef TONLOTSE_ADDRESS_SANITIZER
     rlimit small{};
     small.rlim_cur = small.rlim_max = rlim_t(768) << 20;
     if (setrlimit(RLIMIT_AS, &small) != 0)
         return 3;
+#endif
     QString reason;
     const auto bytes = read_regular_file(QString::fromLocal8Bit(path), qint64(3) << 30, &reason);
     return !bytes && reason.contains(QLatin1String("File too large")) ? 0 : 1;
