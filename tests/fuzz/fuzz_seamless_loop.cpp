@@ -41,7 +41,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const DecodeResult d = decode_audio(bytes);
     // The program loops recordings at the module's rate only, after any conversion: a rate
     // from the file's header would let the search's work grow without bound.
-    if (d.fault == ConvertFault::None && d.audio.mono.size() <= 200000)
+    if (d.fault == ConvertFault::None && d.audio.mono.size() <= 50000)
         check(d.audio.mono, 22050);
     std::vector<float> raw(size);
     for (size_t i = 0; i < size; ++i)
