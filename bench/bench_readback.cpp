@@ -76,9 +76,7 @@ int main(int argc, char** argv) {
     QtSerialPort port;
     port.set_settings(QString::fromLatin1(ModuleLink::line_settings));
     ModuleLink link(port, frontend, busy, texte);
-    link.candidates = QStringList{sim.device()};
-    link.module_port = 1;
-    link.firmware_version = 130;
+    link.module_at(sim.device(), 130);
 
     QTextStream out(stdout);
     auto failed = [&] {

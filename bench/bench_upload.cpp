@@ -109,16 +109,14 @@ ToolRun tool_upload(const QString& device, qint64 bytes) {
     QtSerialPort port;
     port.set_settings(QString::fromLatin1(ModuleLink::line_settings));
     ModuleLink link(port, frontend, busy, texte);
-    link.candidates = QStringList{device};
-    link.module_port = 1;
-    link.firmware_version = 130;
+    link.module_at(device, 130);
     BenchImage image(bytes);
     bool changed = true;
     frontend.clock.start();
     upload_project(link, image, changed);
     ToolRun run;
     run.wall = double(frontend.clock.nsecsElapsed()) / 1e9;
-    run.ok = !link.transfer_failed && frontend.end_ns > 0;
+    run.ok = !link.transfer_failed() && frontend.end_ns > 0;
     run.data_wall = double(frontend.end_ns - frontend.start_ns) / 1e9;
     run.data_cpu = frontend.end_cpu - frontend.start_cpu;
     return run;

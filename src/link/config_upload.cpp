@@ -16,10 +16,10 @@ namespace {
 constexpr quint32 config_address = quint32(config_block_address);
 } // namespace
 
-bool ensure_module_port(ModuleLink& link) {
-    if (link.module_port == 0)
-        mnu_schnittstelle_suchen_Click(link);
-    return link.module_port != 0;
+bool ensure_module_port(ModuleLink& link, UpdateOffer offer) {
+    if (link.module_port() == 0)
+        mnu_schnittstelle_suchen_Click(link, offer);
+    return link.module_port() != 0;
 }
 
 bool has_sounds_to_upload(ModuleLink& link, const UploadImage& image) {
@@ -32,10 +32,7 @@ bool has_sounds_to_upload(ModuleLink& link, const UploadImage& image) {
 }
 
 bool upload_can_start(ModuleLink& link, const UploadImage& image) {
-    if (!ensure_module_port(link))
-        return false;
-    link.transfer_failed = false;
-    return has_sounds_to_upload(link, image);
+    return ensure_module_port(link) && has_sounds_to_upload(link, image);
 }
 
 void run_between_begin_and_end(ModuleLink& link, const std::function<void()>& body) {
@@ -44,10 +41,10 @@ void run_between_begin_and_end(ModuleLink& link, const std::function<void()>& bo
     if (!link.send_command(frames::transfer_begin))
         return;
     body();
-    if (link.transfer_failed)
+    if (link.transfer_failed())
         return;
     if (link.send_command(frames::transfer_end))
-        link.Comm1.close();
+        link.close_port();
 }
 
 bool open_port_for_transfer(ModuleLink& link) {
@@ -60,7 +57,7 @@ bool open_port_for_transfer(ModuleLink& link) {
 void cv_uebertragen(ModuleLink& link, UploadImage& image, bool after_sound) {
     Frontend& frontend = link.frontend();
     frontend.set_wait_cursor(true);
-    image.build(link.firmware_version);
+    image.build(link.firmware_version());
     link.lock();
     link.wait_seconds(pauses::after_lock);
 
@@ -78,7 +75,7 @@ void cv_uebertragen(ModuleLink& link, UploadImage& image, bool after_sound) {
                                           block.sliced(off, n)))
             return;
     }
-    if (link.verify_after_upload && !verify_upload(link, image, after_sound))
+    if (link.verify_after_upload() && !verify_upload(link, image, after_sound))
         return;
 
     link.unlock();
@@ -92,7 +89,7 @@ bool cmd_konfiguration_uebertragen_Click(ModuleLink& link, UploadImage& image) {
         return false;
     // The block itself is written in a moment; what can be stopped is the read-back after it.
     link.offer_cancel(CancelOffer::available);
-    if (link.firmware_version >= firmware_versions::transfer_on_open_port)
+    if (link.firmware_version() >= firmware_versions::transfer_on_open_port)
         run_between_begin_and_end(link, [&] { cv_uebertragen(link, image); });
     else
         cv_uebertragen_reopening(link, image);
@@ -107,7 +104,7 @@ void cv_uebertragen_reopening(ModuleLink& link, UploadImage& image, bool after_s
     if (!open_port_for_transfer(link))
         return;
     cv_uebertragen(link, image, after_sound);
-    if (link.transfer_failed)
+    if (link.transfer_failed())
         return;
     // Finds the port open, uses it and closes it; a failure has been reported.
     (void)link.send_command_reopening(frames::transfer_end);

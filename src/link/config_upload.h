@@ -1,8 +1,9 @@
 #pragma once
 
+#include "link/module_link.h"
+
 #include <functional>
 
-class ModuleLink;
 class UploadImage;
 
 // The button `cmd_konfiguration_uebertragen`: the configuration block alone, framed by begin
@@ -25,10 +26,10 @@ bool open_port_for_transfer(ModuleLink& link);
 bool has_sounds_to_upload(ModuleLink& link, const UploadImage& image);
 
 // Runs the search when no port is known; true when a port is known afterwards.
-bool ensure_module_port(ModuleLink& link);
+bool ensure_module_port(ModuleLink& link, UpdateOffer offer = UpdateOffer::run);
 
-// What both upload buttons check first: a module port (searching when none is known), no
-// failure left from an earlier transfer, and recordings to send.
+// What both upload buttons check first, inside their transfer: a module port (searching when
+// none is known) and recordings to send.
 bool upload_can_start(ModuleLink& link, const UploadImage& image);
 
 // Firmware 1.10 and later: opens the port, sends begin, runs `body`, sends end and closes the

@@ -13,8 +13,6 @@
 #include <QFileInfo>
 #include <QtMath>
 
-#include <utility>
-
 namespace {
 
 // The staging area of the module's flash: four 8 KB sectors from 0x3F0000. Writes and the
@@ -41,14 +39,14 @@ FirmwareUpdateResult cancel(ModuleLink& link, const QString& text, FirmwareUpdat
     link.frontend().set_status(text);
     link.frontend().set_wait_cursor(false);
     link.unlock();
-    link.Comm1.close();
+    link.close_port();
     return why;
 }
 
 // The user stopped the update before its point of no return: the transfer is ended as it was
 // begun (on a port opened for the command), and the module keeps its firmware.
 FirmwareUpdateResult stopped(ModuleLink& link) {
-    link.Comm1.close();
+    link.close_port();
     if (!link.send_command_reopening(frames::transfer_end))
         return FirmwareUpdateResult::Failed;
     const TextTable& texte = link.texte();
@@ -140,14 +138,10 @@ FirmwareUpdateResult firmware_update(ModuleLink& link, const FirmwareUpdateTarge
     const Transfer transfer = link.begin_transfer();
     // A search run from here must not start a second update through its offer: the update
     // asked for goes on with its own file.
-    auto offer = std::exchange(link.firmware_update, {});
-    const bool found = ensure_module_port(link);
-    link.firmware_update = std::move(offer);
-    if (!found)
+    if (!ensure_module_port(link, UpdateOffer::withheld))
         return R::NoModule;
     Frontend& frontend = link.frontend();
     const TextTable& texte = link.texte();
-    link.transfer_failed = false;
     frontend.set_wait_cursor(true);
 
     if (!link.send_command_reopening(frames::transfer_begin))
@@ -164,8 +158,8 @@ FirmwareUpdateResult firmware_update(ModuleLink& link, const FirmwareUpdateTarge
     if (!identification)
         return R::Failed;
     const QByteArray shown =
-        link.norvatec ? identification->mid(version_position, version_length)
-                      : identification->mid(identification_position, identification_length);
+        link.norvatec() ? identification->mid(version_position, version_length)
+                        : identification->mid(identification_position, identification_length);
     frontend.set_status(firmware_messages::current_version(texte, QString::fromLatin1(shown)));
     link.wait_seconds(pauses::firmware_show_version);
 
@@ -207,7 +201,7 @@ FirmwareUpdateResult firmware_update(ModuleLink& link, const FirmwareUpdateTarge
     frontend.process_events();
     module_commands::install_firmware(link);
     link.wait_seconds(pauses::firmware_after_install);
-    link.Comm1.close();
+    link.close_port();
     frontend.hide_progress();
     link.unlock();
     link.wait_seconds(pauses::firmware_before_done);
@@ -216,9 +210,10 @@ FirmwareUpdateResult firmware_update(ModuleLink& link, const FirmwareUpdateTarge
     return R::Installed;
 }
 
-void connect_firmware_update(ModuleLink& link, FlashImage& image, const FirmwareKey& key,
-                             QString& pfad_firmware) {
-    link.firmware_update = [&link, &image, key, &pfad_firmware](const QString& path) {
+std::function<void(const QString& path)> firmware_update_on(ModuleLink& link, FlashImage& image,
+                                                            const FirmwareKey& key,
+                                                            QString& pfad_firmware) {
+    return [&link, &image, key, &pfad_firmware](const QString& path) {
         firmware_update(link, {image, key, pfad_firmware}, path);
     };
 }

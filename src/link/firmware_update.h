@@ -4,6 +4,8 @@
 
 #include <QString>
 
+#include <functional>
+
 class ModuleLink;
 struct FlashImage;
 
@@ -31,7 +33,8 @@ struct FirmwareUpdateTarget {
 FirmwareUpdateResult firmware_update(ModuleLink& link, const FirmwareUpdateTarget& target,
                                      const QString& path);
 
-// Lets the module search's firmware offer run the update (ModuleLink::firmware_update).
-// `image` and `pfad_firmware` must outlive `link`.
-void connect_firmware_update(ModuleLink& link, FlashImage& image, const FirmwareKey& key,
-                             QString& pfad_firmware);
+// The update the module search's offer runs (LinkSetup::firmware_update) on `link`.
+// `link`, `image` and `pfad_firmware` must outlive the function.
+std::function<void(const QString& path)> firmware_update_on(ModuleLink& link, FlashImage& image,
+                                                            const FirmwareKey& key,
+                                                            QString& pfad_firmware);

@@ -36,7 +36,7 @@ bool write_block(ModuleLink& link, quint32 address, QByteArrayView data) {
     if (!link.exchange(frames::block(address, int(data.size())), frames::echo_only_reply_length,
                        frames::block_announce_timeout))
         return false;
-    link.Comm1.write(data.toByteArray());
+    link.port().write(data.toByteArray());
     const QByteArray reply = link.rs232_in(1, frames::block_checksum_timeout);
     const ReplyFault fault = check_checksum(reply, frames::block_checksum(data));
     if (fault != ReplyFault::none) {
@@ -47,11 +47,11 @@ bool write_block(ModuleLink& link, quint32 address, QByteArrayView data) {
 }
 
 void install_firmware(ModuleLink& link) {
-    link.Comm1.write(frames::install());
+    link.port().write(frames::install());
 }
 
 CheckedReply ask(ModuleLink& link, const QByteArray& frame, int reply_length, double max_time) {
-    link.Comm1.write(frame);
+    link.port().write(frame);
     CheckedReply r;
     r.bytes = link.rs232_in(quint8(reply_length), max_time);
     r.fault = check_echo(r.bytes, quint8(frame.at(1)));
@@ -60,7 +60,7 @@ CheckedReply ask(ModuleLink& link, const QByteArray& frame, int reply_length, do
 
 CheckedReply diagnostics_variables(ModuleLink& link, quint8 pattern) {
     return ask(link, frames::variables(pattern),
-               frames::variables_reply_length(link.firmware_version), frames::variables_timeout);
+               frames::variables_reply_length(link.firmware_version()), frames::variables_timeout);
 }
 
 CheckedReply debugger_variables(ModuleLink& link) {

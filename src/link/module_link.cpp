@@ -14,6 +14,7 @@
 #include <QTimer>
 
 #include <cmath>
+#include <utility>
 
 const QByteArray ModuleLink::timeout_reply = QByteArrayLiteral("***TIMEOUT***");
 
@@ -39,34 +40,57 @@ int millis_until(double seconds) {
 } // namespace
 
 ModuleLink::ModuleLink(SerialPort& port, Frontend& frontend, BusyState& busy,
-                       const TextTable& texte)
-    : Comm1(port), frontend_(frontend), busy_(busy), texte_(texte) {}
+                       const TextTable& texte, LinkSetup setup)
+    : Comm1(port), frontend_(frontend), busy_(busy), texte_(texte), setup_(std::move(setup)) {}
 
 void ModuleLink::apply_port_settings(int port, const QString& device) {
     if (port != 0)
-        firmware_version = firmware_versions::current;
+        firmware_version_ = firmware_versions::current;
     if (port >= 0 && port <= 255)
-        module_port = quint8(port);
+        module_port_ = quint8(port);
     if (!device.isEmpty()) {
-        const int n = candidate_number(candidates, device);
+        const int n = candidate_number(setup_.candidates, device);
         if (n <= 255) {
-            module_port = quint8(n);
-            firmware_version = firmware_versions::current;
+            module_port_ = quint8(n);
+            firmware_version_ = firmware_versions::current;
         }
     }
 }
 
+void ModuleLink::module_at(const QString& device, qint32 firmware) {
+    setup_.candidates = QStringList{device};
+    module_found(1, firmware);
+}
+
+void ModuleLink::module_found(quint8 port, qint32 firmware) {
+    module_port_ = port;
+    firmware_version_ = firmware;
+}
+
+void ModuleLink::forget_module() {
+    module_found(0, 0);
+}
+
+void ModuleLink::accept_firmware_offer(UpdateOffer offer) {
+    if (offer == UpdateOffer::run && setup_.firmware_update)
+        setup_.firmware_update(setup_.firmware_file.isEmpty()
+                                   ? QCoreApplication::applicationDirPath() +
+                                         QStringLiteral("/Firmware-Update.bin")
+                                   : setup_.firmware_file);
+    firmware_version_ = firmware_versions::current;
+}
+
 QString ModuleLink::port_device(int number) const {
-    return number >= 1 ? candidates.value(number - 1) : QString();
+    return number >= 1 ? setup_.candidates.value(number - 1) : QString();
 }
 
 bool ModuleLink::open_module_port() {
     const bool was_open = Comm1.is_open();
-    Comm1.set_port(port_device(module_port));
+    Comm1.set_port(port_device(module_port_));
     Comm1.open();
     if (!was_open && Comm1.is_open()) {
         Comm1.discard_input();
-        one_request_at_a_time = false;
+        one_request_at_a_time_ = false;
     }
     return Comm1.is_open();
 }
@@ -80,7 +104,7 @@ QString ModuleLink::port_not_open_message() const {
 }
 
 QByteArray ModuleLink::rs232_in(quint8 menge, double max_time) {
-    max_time *= timing.timeout_scale;
+    max_time *= timing_.timeout_scale;
     QElapsedTimer clock;
     clock.start();
     QByteArray result;
@@ -112,7 +136,7 @@ QByteArray ModuleLink::rs232_in(quint8 menge, double max_time) {
 }
 
 void ModuleLink::wait_seconds(double seconds) {
-    seconds *= timing.pause_scale;
+    seconds *= timing_.pause_scale;
     QElapsedTimer clock;
     clock.start();
     QEventLoop loop;
@@ -171,18 +195,17 @@ void ModuleLink::report_transfer_error(const QString& message) {
 void ModuleLink::report_transfer_error(const QString& message, const QString& status) {
     frontend_.message(link_messages::error_title(texte_), message, MsgIcon::Critical,
                       MsgButtons::Ok);
-    transfer_failed = true;
-    pruefmodus = false;
+    transfer_failed_ = true;
+    pruefmodus_ = false;
     frontend_.set_status(status);
-    module_port = 0;
-    // Outside a transfer nobody else ends the exchange.
-    if (!in_transfer())
-        Comm1.close();
+    module_port_ = 0;
 }
 
 Transfer::Transfer(ModuleLink& link) : link_(link), mark_(link.busy()) {
-    if (link_.transfer_depth_++ == 0)
+    if (link_.transfer_depth_++ == 0) {
+        link_.transfer_failed_ = false;
         link_.transfer_cancelled_ = false;
+    }
 }
 
 Transfer::~Transfer() {

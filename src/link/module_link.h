@@ -33,36 +33,14 @@ private:
     TransferMark mark_;
 };
 
-// The link to the module: the port object `Comm1`, the link state, and the primitives every
-// exchange is built from. One instance, owned by whoever owns the project (the main window,
-// a CLI command, a test).
-class ModuleLink {
-public:
-    // What rs232_in returns when the reply did not arrive in time.
-    static const QByteArray timeout_reply;
-    static constexpr const char* line_settings = "115200,N,8,1";
+// What the search's offer of a firmware update does when the user accepts it.
+enum class UpdateOffer {
+    run,      // runs the owner's update (LinkSetup::firmware_update)
+    withheld, // only takes the firmware as current: an update that searches goes on alone
+};
 
-    ModuleLink(SerialPort& port, Frontend& frontend, BusyState& busy, const TextTable& texte);
-
-    // Who writes the fields: the owner sets up `candidates`, `norvatec`, `firmware_update` and
-    // `firmware_file` once; `module_port` and `firmware_version` are written by the settings
-    // (apply_port_settings), the search and the firmware update, and cleared by
-    // report_transfer_error; `transfer_failed` is written only by report_transfer_error (set)
-    // and by the procedures that start a transfer (cleared), and read by front ends after
-    // one; `pruefmodus` belongs to the diagnostics window and is cleared by a failure.
-    SerialPort& Comm1;
-    quint8 module_port = 0;      // number in `candidates` (1..n); 0 = none known
-    qint32 firmware_version = 0; // 130 for 1.30; 0 = none reported
-    bool transfer_failed = false;
-    bool pruefmodus = false;
-    // Scales the pauses and time-outs; 1 in use, smaller in tests (see link_timing.h).
-    LinkTiming timing = LinkTiming::from_environment();
-    // Read back what an upload wrote before its end command (the user's opt-in).
-    bool verify_after_upload = false;
-    // Set by the reader when a reply came late with requests ahead: from then on each read
-    // request waits for the reply before it. Cleared when the port opens.
-    bool one_request_at_a_time = false;
-
+// What the owner gives the link once, when it makes it.
+struct LinkSetup {
     // The ports the search may try; port number n is entry n - 1 (see candidate_ports.h).
     QStringList candidates;
     // The `NORVATEC` edition shows another device label after the search.
@@ -72,14 +50,67 @@ public:
     std::function<void(const QString& path)> firmware_update;
     // The file the search's offer installs; empty = "Firmware-Update.bin" beside the program.
     QString firmware_file;
+};
 
-    Frontend& frontend() { return frontend_; }
-    BusyState& busy() { return busy_; }
-    const TextTable& texte() const { return texte_; }
+// The link to the module: the port object `Comm1`, the link state, and the primitives every
+// exchange is built from. One instance, owned by whoever owns the project (the main window,
+// a CLI command, a test).
+class ModuleLink {
+public:
+    // What rs232_in returns when the reply did not arrive in time.
+    static const QByteArray timeout_reply;
+    static constexpr const char* line_settings = "115200,N,8,1";
+
+    ModuleLink(SerialPort& port, Frontend& frontend, BusyState& busy, const TextTable& texte,
+               LinkSetup setup = {});
+
+    // `Comm1`, for the procedures that send and receive the bytes themselves.
+    SerialPort& port() { return Comm1; }
+    bool port_open() const { return Comm1.is_open(); }
+    void close_port() { Comm1.close(); }
+
+    // Where the module is: its number in `candidates` (1..n), 0 = none known; and the firmware
+    // it reported, 130 for 1.30, 0 = none. Read them again after every wait.
+    quint8 module_port() const { return module_port_; }
+    qint32 firmware_version() const { return firmware_version_; }
+    const QStringList& candidates() const { return setup_.candidates; }
+    bool norvatec() const { return setup_.norvatec; }
 
     // Applies [RS232] PORT (already read by the leading-digits rule) and DEVICE from the
     // settings: a port fixed either way is used without a search, as firmware 1.30.
     void apply_port_settings(int port, const QString& device);
+    // The module is on `device` alone (a command's --port DEV, a test's module): the search
+    // tries that port only, and a transfer uses it as port 1 with `firmware` (0: not yet
+    // identified).
+    void module_at(const QString& device, qint32 firmware = 0);
+    // The search (or a probe) identified the module on port number `port`.
+    void module_found(quint8 port, qint32 firmware);
+    // Neither place nor firmware known any more: the next transfer searches.
+    void forget_module();
+    // The user accepted the search's offer of an update: takes the firmware as current after
+    // running the owner's update with the set-up's file, unless the offer is withheld.
+    void accept_firmware_offer(UpdateOffer offer);
+
+    // The last transfer failed (report_transfer_error); cleared when the next one begins.
+    bool transfer_failed() const { return transfer_failed_; }
+    // The test mode of the diagnostics window, entered by its hidden key; a failed transfer
+    // leaves it.
+    bool pruefmodus() const { return pruefmodus_; }
+    void enter_pruefmodus() { pruefmodus_ = true; }
+    // Scales the pauses and time-outs; 1 in use, smaller in tests (see link_timing.h).
+    const LinkTiming& timing() const { return timing_; }
+    void set_timing(const LinkTiming& timing) { timing_ = timing; }
+    // Read back what an upload wrote before its end command (the user's opt-in).
+    bool verify_after_upload() const { return verify_after_upload_; }
+    void set_verify_after_upload(bool on) { verify_after_upload_ = on; }
+    // Whether each read request waits for the reply before it: from when a reply came late
+    // with requests ahead (or a probe saw the module lose one) until the port opens again.
+    bool one_request_at_a_time() const { return one_request_at_a_time_; }
+    void take_one_request_at_a_time() { one_request_at_a_time_ = true; }
+
+    Frontend& frontend() { return frontend_; }
+    BusyState& busy() { return busy_; }
+    const TextTable& texte() const { return texte_; }
 
     // The device behind a port number; empty when there is none.
     QString port_device(int number) const;
@@ -113,7 +144,7 @@ public:
     [[nodiscard]] bool send_command_reopening(quint8 code);
 
     // Reports a failed transfer: message, reconnect notice, `transfer_failed` set, port
-    // forgotten. The transfer's end does the cleaning up.
+    // forgotten, `pruefmodus` left. The transfer's end does the cleaning up.
     void report_transfer_error(const QString& message);
     // The same with another status text than the request to repeat the transfer.
     void report_transfer_error(const QString& message, const QString& status);
@@ -137,7 +168,7 @@ public:
     [[nodiscard]] bool stop_here();
     // Whether the last transfer was stopped by the user; cleared when the next one begins.
     bool transfer_cancelled() const { return transfer_cancelled_; }
-    bool transfer_stopped() const { return transfer_failed || transfer_cancelled_; }
+    bool transfer_stopped() const { return transfer_failed_ || transfer_cancelled_; }
 
     // Where an interrupted sound upload is recorded (see upload_resume.h); empty = nowhere.
     void set_resume_record_path(const QString& path) { resume_record_path_ = path; }
@@ -147,9 +178,18 @@ private:
     friend class Transfer;
     void end_transfer();
 
+    SerialPort& Comm1;
     Frontend& frontend_;
     BusyState& busy_;
     const TextTable& texte_;
+    LinkSetup setup_;
+    quint8 module_port_ = 0;
+    qint32 firmware_version_ = 0;
+    bool transfer_failed_ = false;
+    bool pruefmodus_ = false;
+    LinkTiming timing_ = LinkTiming::from_environment();
+    bool verify_after_upload_ = false;
+    bool one_request_at_a_time_ = false;
     int transfer_depth_ = 0;
     bool locked_ = false;
     bool cancel_requested_ = false;

@@ -6,8 +6,6 @@
 #include "link/module_link.h"
 #include "link/pauses.h"
 
-#include <QCoreApplication>
-
 namespace {
 
 constexpr int version_text_position = 8; // characters 9 to 14 of the reply
@@ -19,25 +17,22 @@ const QByteArray module_name = QByteArrayLiteral("KORA-8");
 bool module_answers(ModuleLink& link, int p, QByteArray& reply) {
     reply.clear();
     link.frontend().set_status(link_messages::searching_port(link.texte(), p, link.port_device(p)));
-    link.Comm1.set_port(link.port_device(p));
-    if (link.Comm1.is_open())
+    SerialPort& port = link.port();
+    port.set_port(link.port_device(p));
+    if (port.is_open())
         return false;
-    link.Comm1.open();
+    port.open();
     link.wait_seconds(pauses::search_settle_after_open);
-    if (!link.Comm1.is_open())
+    if (!port.is_open())
         return false;
     link.wait_seconds(pauses::search_before_ask);
-    link.Comm1.write(frames::identify());
+    port.write(frames::identify());
     reply = link.rs232_in(frames::identify_reply_length, frames::identify_search_timeout);
     if (names_the_module(reply))
         return true;
-    link.Comm1.close();
+    port.close();
     link.wait_seconds(pauses::search_after_foreign_port);
     return false;
-}
-
-QString default_firmware_file() {
-    return QCoreApplication::applicationDirPath() + QStringLiteral("/Firmware-Update.bin");
 }
 
 } // namespace
@@ -67,12 +62,11 @@ int version_from_text(const QByteArray& version_text) {
     return 100 * (hundreds - '0') + 10 * (tens - '0') + (ones - '0');
 }
 
-QByteArray mnu_schnittstelle_suchen_Click(ModuleLink& link) {
-    link.firmware_version = 0;
+QByteArray mnu_schnittstelle_suchen_Click(ModuleLink& link, UpdateOffer offer) {
     link.busy().enter_busy();
     link.frontend().set_status(link_messages::searching(link.texte()));
 
-    const int highest = int(qMin<qsizetype>(link.candidates.size(), 255));
+    const int highest = int(qMin<qsizetype>(link.candidates().size(), 255));
     int found = 0;
     QByteArray reply;
     for (int p = highest; p >= 1 && found == 0; --p) {
@@ -82,25 +76,24 @@ QByteArray mnu_schnittstelle_suchen_Click(ModuleLink& link) {
 
     if (found == 0) {
         link.frontend().set_status(link_messages::module_not_found(link.texte()));
-        link.module_port = 0;
+        link.forget_module();
         link.busy().leave_busy();
         return reply;
     }
 
     const QByteArray version_bytes = version_text_of(reply);
     const QString version_text = QString::fromLatin1(version_bytes);
-    link.module_port = quint8(found);
+    link.module_found(quint8(found), version_from_text(version_bytes));
     link.frontend().set_status(link_messages::module_found(
-        link.texte(), link.norvatec, version_text, found, link.port_device(found)));
+        link.texte(), link.norvatec(), version_text, found, link.port_device(found)));
     // A search run for a transfer hands the port over open, so no other program can take it
     // in between; the transfer's end closes it.
     if (!link.in_transfer())
-        link.Comm1.close();
+        link.close_port();
     link.wait_seconds(pauses::search_after_found);
     link.busy().leave_busy();
 
-    link.firmware_version = version_from_text(version_bytes);
-    if (link.firmware_version >= firmware_versions::current)
+    if (link.firmware_version() >= firmware_versions::current)
         return reply;
     const MsgAnswer answer =
         link.frontend().message(link_messages::firmware_offer_title(link.texte()),
@@ -108,9 +101,6 @@ QByteArray mnu_schnittstelle_suchen_Click(ModuleLink& link) {
                                 MsgIcon::Critical, MsgButtons::YesNo);
     if (answer != MsgAnswer::Yes)
         return reply;
-    if (link.firmware_update)
-        link.firmware_update(link.firmware_file.isEmpty() ? default_firmware_file()
-                                                          : link.firmware_file);
-    link.firmware_version = firmware_versions::current;
+    link.accept_firmware_offer(offer);
     return reply;
 }

@@ -1,8 +1,8 @@
 #pragma once
 
-#include <QByteArray>
+#include "link/module_link.h"
 
-class ModuleLink;
+#include <QByteArray>
 
 // The module search (the menu item `mnu_schnittstelle_suchen`): asks every candidate port,
 // from the highest number down, for the module's identification. Afterwards `module_port` is
@@ -11,7 +11,8 @@ class ModuleLink;
 // Run inside a transfer (ModuleLink::begin_transfer), it leaves the port found open for it.
 // Returns the last identification reply received (the module's, when it was found; empty
 // when no port opened), for callers that must tell why a given port did not answer.
-QByteArray mnu_schnittstelle_suchen_Click(ModuleLink& link);
+// `offer`: withheld while a firmware update searches, so it does not start a second one.
+QByteArray mnu_schnittstelle_suchen_Click(ModuleLink& link, UpdateOffer offer = UpdateOffer::run);
 
 // Whether an identification reply has the module's form: the echo 0x01, "KORA-8", and at
 // characters 9 to 13 "V", a digit, ".", two digits. Anything else is no module.

@@ -83,7 +83,7 @@ bool compare_with_module(ModuleLink& link, FlashReader& reader, quint32 address,
 
 // Ends a read that went through: progress hidden, port closed, window unlocked.
 void finish_reading(ModuleLink& link) {
-    link.Comm1.close();
+    link.close_port();
     link.frontend().hide_progress();
     link.unlock();
     link.frontend().set_wait_cursor(false);
@@ -91,7 +91,6 @@ void finish_reading(ModuleLink& link) {
 
 // Within the caller's transfer, which cleans up however the read ends.
 bool begin_reading(ModuleLink& link) {
-    link.transfer_failed = false;
     link.frontend().set_wait_cursor(true);
     if (!link.open_module_port()) {
         link.report_transfer_error(link.port_not_open_message(),
@@ -128,7 +127,7 @@ void FlashReader::fail(const QString& message) {
 bool drain_line(ModuleLink& link) {
     QElapsedTimer clock;
     clock.start();
-    const double limit_ns = longest_drain * link.timing.timeout_scale * 1e9;
+    const double limit_ns = longest_drain * link.timing().timeout_scale * 1e9;
     while (double(clock.nsecsElapsed()) < limit_ns) {
         if (ModuleLink::is_timeout(link.rs232_in(1, drain_quiet)))
             return true;
@@ -152,7 +151,7 @@ FlashReader::PassEnd FlashReader::pass(Mode mode, QList<Piece>& pieces, qint64 f
     }
     QList<QList<QByteArray>> fresh(last - first);
     QList<QByteArray> agreed;
-    const qsizetype ahead = link_.one_request_at_a_time ? 0 : requests_ahead;
+    const qsizetype ahead = link_.one_request_at_a_time() ? 0 : requests_ahead;
     qsizetype sent = 0, answered = 0;
     bool stop = false;
     QByteArray pending; // what has come of the replies not yet taken
@@ -162,7 +161,7 @@ FlashReader::PassEnd FlashReader::pass(Mode mode, QList<Piece>& pieces, qint64 f
         // the line's turnaround nor a moment the program is not scheduled costs a frame.
         for (; !stop && sent < plan.size() && sent - answered <= ahead; ++sent) {
             const Piece& p = pieces[plan[sent]];
-            link_.Comm1.write(frames::read_bytes(p.address, p.length));
+            link_.port().write(frames::read_bytes(p.address, p.length));
             ++stats_.requests;
         }
         if (answered == sent)
@@ -251,7 +250,7 @@ FlashReader::Result FlashReader::run(Mode mode, quint32 address, qint64 count,
             // The replies to the requests ahead are on their way: off the line with them, so
             // the end command that follows a cancel gets its own echo.
             (void)drain_line(link_);
-            link_.Comm1.discard_input();
+            link_.port().discard_input();
             return result;
         }
         if (end != PassEnd::Clean) {
@@ -260,13 +259,12 @@ FlashReader::Result FlashReader::run(Mode mode, quint32 address, qint64 count,
             const QString why = late ? link_messages::timeout(link_.texte())
                                      : link_messages::wrong_character(link_.texte());
             // A line that went away (a pulled cable) answers no more.
-            if (!link_.Comm1.is_open() || ++spoilt_in_a_row > most_spoilt_runs ||
-                !drain_line(link_)) {
+            if (!link_.port_open() || ++spoilt_in_a_row > most_spoilt_runs || !drain_line(link_)) {
                 fail(why);
                 return result;
             }
-            if (late && !link_.one_request_at_a_time) {
-                link_.one_request_at_a_time = true;
+            if (late && !link_.one_request_at_a_time()) {
+                link_.take_one_request_at_a_time();
                 link_.frontend().set_status(link_.texte()(texts_readback::one_request_at_a_time));
             }
             continue;
@@ -340,7 +338,7 @@ std::optional<DecodedConfig> read_module_config(ModuleLink& link) {
     }
     finish_reading(link);
     link.frontend().set_status(link_messages::done(link.texte()));
-    return decode_config_block(*block, link.firmware_version);
+    return decode_config_block(*block, link.firmware_version());
 }
 
 bool is_readable_recording(const DecodedSlot& s) {
@@ -367,7 +365,7 @@ ReadOutcome read_module_recordings(ModuleLink& link, ModuleRecordings& out, cons
     };
     if (!block)
         return stopped(block_reader);
-    out.config = decode_config_block(*block, link.firmware_version);
+    out.config = decode_config_block(*block, link.firmware_version());
     qint64 total = 0;
     for (int n = 1; n <= Project::slot_count; ++n) {
         const DecodedSlot& s = out.config.directory[std::size_t(n)];

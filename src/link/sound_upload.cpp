@@ -134,7 +134,7 @@ void note_stop(ModuleLink& link, const UploadImage& image, const SoundUploadRun&
 
 void upload_sound_blocks(ModuleLink& link, UploadImage& image, SoundUploadRun& run) {
     link.frontend().set_wait_cursor(true);
-    image.build(link.firmware_version);
+    image.build(link.firmware_version());
     link.lock();
     link.wait_seconds(pauses::after_lock);
 
@@ -155,7 +155,7 @@ void upload_sound_blocks(ModuleLink& link, UploadImage& image, SoundUploadRun& r
 
 void upload_sound_frames(ModuleLink& link, UploadImage& image, SoundUploadRun& run) {
     link.frontend().set_wait_cursor(true);
-    image.build(link.firmware_version);
+    image.build(link.firmware_version());
     if (!link.send_command_reopening(frames::transfer_begin))
         return;
     link.lock();
@@ -170,9 +170,9 @@ void upload_sound_frames(ModuleLink& link, UploadImage& image, SoundUploadRun& r
             return module_commands::write_bytes(link, a, d);
         });
     // A cancel still ends the transfer as the module expects.
-    if (link.transfer_failed)
+    if (link.transfer_failed())
         return;
-    link.Comm1.close();
+    link.close_port();
     // A failed end has been reported; "done" must not cover the report's status text.
     if (!link.send_command_reopening(frames::transfer_end) || !sent)
         return;
@@ -191,7 +191,7 @@ bool upload_project(ModuleLink& link, UploadImage& image, bool& sounddaten_chang
     SoundUploadRun run;
     run.resume = resume;
 
-    if (link.firmware_version >= firmware_versions::transfer_on_open_port) {
+    if (link.firmware_version() >= firmware_versions::transfer_on_open_port) {
         run_between_begin_and_end(link, [&] {
             upload_sound_blocks(link, image, run);
             if (link.transfer_stopped())

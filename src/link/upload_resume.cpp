@@ -78,7 +78,7 @@ std::optional<ResumeRecord> resumable_upload(ModuleLink& link, UploadImage& imag
     const auto record = read_resume_record(link.resume_record_path());
     if (!record || record->confirmed == 0)
         return std::nullopt;
-    image.build(link.firmware_version);
+    image.build(link.firmware_version());
     const QByteArrayView sound = image.sound_data();
     if (sound.size() != record->sound_bytes || sound_data_hash(sound) != record->image_hash)
         return std::nullopt;

@@ -438,12 +438,13 @@ private Q_SLOTS:
         FakeFrontend frontend;
         BusyState busy;
         TextTable texte;
-        ModuleLink link(port, frontend, busy, texte);
-        link.candidates = QStringList{module.device_path(), QStringLiteral("/dev/no-such-tty"),
-                                      other.device_path()};
+        LinkSetup ports;
+        ports.candidates = {module.device_path(), QStringLiteral("/dev/no-such-tty"),
+                            other.device_path()};
+        ModuleLink link(port, frontend, busy, texte, ports);
         mnu_schnittstelle_suchen_Click(link);
-        QCOMPARE(link.module_port, quint8(1));
-        QCOMPARE(link.firmware_version, 130);
+        QCOMPARE(link.module_port(), quint8(1));
+        QCOMPARE(link.firmware_version(), 130);
         QVERIFY(!port.is_open());
         QCOMPARE(other.frame_lines(), QStringList{"AA 01"});
         QCOMPARE(module.frame_lines(), QStringList{"AA 01"});

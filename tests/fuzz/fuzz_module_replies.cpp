@@ -68,76 +68,81 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     };
     // A reply of at least `menge` bytes, and up to 7 more.
     auto queue_reply = [&](int menge) { replies.push_back(in.bytes(menge + in.byte() % 8)); };
-    check(rig.link.open_module_port());
+    {
+        // The transfer's end closes the port after a failure.
+        const Transfer transfer = rig.link.begin_transfer();
+        check(rig.link.open_module_port());
 
-    for (int step = 0; step < 64 && !in.done() && !rig.link.transfer_failed; ++step) {
-        switch (in.byte() % 7) {
-        case 0: { // the search's reading: no echo check, the name anywhere, the version text
-            queue_reply(frames::identify_reply_length);
-            rig.port.write(frames::identify());
-            const QByteArray reply =
-                rig.link.rs232_in(frames::identify_reply_length, frames::identify_search_timeout);
-            check(!ModuleLink::is_timeout(reply));
-            if (names_the_module(reply)) {
-                const QByteArray text = version_text_of(reply);
-                const int version = version_from_text(text);
-                check(version >= 0 && version <= 999);
-                link_messages::module_found(rig.texte, false, QString::fromLatin1(text), 1, {});
-                link_messages::firmware_offer(rig.texte, QString::fromLatin1(text));
+        for (int step = 0; step < 64 && !in.done() && !rig.link.transfer_failed(); ++step) {
+            switch (in.byte() % 7) {
+            case 0: { // the search's reading: no echo check, the name anywhere, the version text
+                queue_reply(frames::identify_reply_length);
+                rig.port.write(frames::identify());
+                const QByteArray reply = rig.link.rs232_in(frames::identify_reply_length,
+                                                           frames::identify_search_timeout);
+                check(!ModuleLink::is_timeout(reply));
+                if (names_the_module(reply)) {
+                    const QByteArray text = version_text_of(reply);
+                    const int version = version_from_text(text);
+                    check(version >= 0 && version <= 999);
+                    link_messages::module_found(rig.texte, false, QString::fromLatin1(text), 1, {});
+                    link_messages::firmware_offer(rig.texte, QString::fromLatin1(text));
+                }
+                break;
             }
-            break;
+            case 1:
+                queue_reply(frames::identify_reply_length);
+                check(module_commands::identify(rig.link, frames::identify_timeout).has_value() ==
+                      !rig.link.transfer_failed());
+                break;
+            case 2:
+                queue_reply(1);
+                check(module_commands::erase_sector(rig.link, in.address()) ==
+                      !rig.link.transfer_failed());
+                break;
+            case 3: {
+                const quint32 address = in.address();
+                const QByteArray bytes = in.bytes(1 + in.byte() % frames::max_write_bytes);
+                queue_reply(1);
+                check(module_commands::write_bytes(rig.link, address, bytes) ==
+                      !rig.link.transfer_failed());
+                break;
+            }
+            case 4: {
+                const quint32 address = in.address();
+                const int length = 1 + ((in.byte() << 8 | in.byte()) % frames::max_block_bytes);
+                const QByteArray block = in.bytes(length);
+                queue_reply(1); // the announcement's echo
+                queue_reply(1); // the block's checksum
+                check(module_commands::write_block(rig.link, address, block) ==
+                      !rig.link.transfer_failed());
+                break;
+            }
+            case 5: {
+                const quint32 address = in.address();
+                const int count = 1 + in.byte() % frames::max_read_bytes;
+                queue_reply(count + 1);
+                const std::optional<QByteArray> read =
+                    module_commands::read_bytes(rig.link, address, count);
+                check(!read || read->size() == count);
+                check(read.has_value() == !rig.link.transfer_failed());
+                break;
+            }
+            case 6:
+                queue_reply(1);
+                check(rig.link.exchange(frames::transfer(in.byte() & 1),
+                                        frames::echo_only_reply_length,
+                                        frames::transfer_timeout) == !rig.link.transfer_failed());
+                break;
+            }
+            replies.clear();
         }
-        case 1:
-            queue_reply(frames::identify_reply_length);
-            check(module_commands::identify(rig.link, frames::identify_timeout).has_value() ==
-                  !rig.link.transfer_failed);
-            break;
-        case 2:
-            queue_reply(1);
-            check(module_commands::erase_sector(rig.link, in.address()) ==
-                  !rig.link.transfer_failed);
-            break;
-        case 3: {
-            const quint32 address = in.address();
-            const QByteArray bytes = in.bytes(1 + in.byte() % frames::max_write_bytes);
-            queue_reply(1);
-            check(module_commands::write_bytes(rig.link, address, bytes) ==
-                  !rig.link.transfer_failed);
-            break;
-        }
-        case 4: {
-            const quint32 address = in.address();
-            const int length = 1 + ((in.byte() << 8 | in.byte()) % frames::max_block_bytes);
-            const QByteArray block = in.bytes(length);
-            queue_reply(1); // the announcement's echo
-            queue_reply(1); // the block's checksum
-            check(module_commands::write_block(rig.link, address, block) ==
-                  !rig.link.transfer_failed);
-            break;
-        }
-        case 5: {
-            const quint32 address = in.address();
-            const int count = 1 + in.byte() % frames::max_read_bytes;
-            queue_reply(count + 1);
-            const std::optional<QByteArray> read =
-                module_commands::read_bytes(rig.link, address, count);
-            check(!read || read->size() == count);
-            check(read.has_value() == !rig.link.transfer_failed);
-            break;
-        }
-        case 6:
-            queue_reply(1);
-            check(rig.link.exchange(frames::transfer(in.byte() & 1), frames::echo_only_reply_length,
-                                    frames::transfer_timeout) == !rig.link.transfer_failed);
-            break;
-        }
-        replies.clear();
     }
 
-    check(rig.error_reports() == (rig.link.transfer_failed ? 1 : 0));
-    if (rig.link.transfer_failed) {
+    check(rig.error_reports() == (rig.link.transfer_failed() ? 1 : 0));
+    if (rig.link.transfer_failed()) {
         check(!rig.port.is_open());
-        check(rig.link.module_port == 0);
+        check(rig.link.module_port() == 0);
         check(!rig.busy.is_busy());
     }
     return 0;

@@ -33,21 +33,30 @@ struct Rig {
     FakeFrontend frontend;
     BusyState busy;
     TextTable texte;
-    ModuleLink link{port, frontend, busy, texte};
     FlashImage image;
     QString pfad_firmware = QStringLiteral("/start");
+    ModuleLink link;
+
+    // `setup` as an owner gives it; `offers_update`: the search's offer runs the update here.
+    explicit Rig(LinkSetup setup = {}, bool offers_update = false)
+        : link(port, frontend, busy, texte, with_update(std::move(setup), offers_update)) {}
 
     bool start() {
         if (!sim.start())
             return false;
         port.set_settings(QString::fromLatin1(ModuleLink::line_settings));
-        link.candidates = {sim.device_path()};
-        link.module_port = 1;
-        link.firmware_version = 130;
+        link.module_at(sim.device_path(), 130);
         return true;
     }
     FirmwareUpdateResult run(const QString& path) {
         return firmware_update(link, {image, FirmwareKey{}, pfad_firmware}, path);
+    }
+
+private:
+    LinkSetup with_update(LinkSetup setup, bool offers_update) {
+        if (offers_update)
+            setup.firmware_update = firmware_update_on(link, image, FirmwareKey{}, pfad_firmware);
+        return setup;
     }
 };
 
@@ -95,9 +104,9 @@ private Q_SLOTS:
         QVERIFY(!rig.busy.is_busy());
         QVERIFY(!rig.port.is_open());
         QVERIFY(!rig.frontend.wait_cursor);
-        QVERIFY(!rig.link.transfer_failed);
-        QCOMPARE(rig.link.module_port, quint8(1));
-        QCOMPARE(rig.link.firmware_version, 130);
+        QVERIFY(!rig.link.transfer_failed());
+        QCOMPARE(rig.link.module_port(), quint8(1));
+        QCOMPARE(rig.link.firmware_version(), 130);
     }
 
     // Nothing is written before the question: only begin and the identification reach the
@@ -139,8 +148,8 @@ private Q_SLOTS:
         QVERIFY(!rig.busy.is_busy());
         QVERIFY(!rig.port.is_open());
         QVERIFY(!rig.frontend.wait_cursor);
-        QVERIFY(!rig.link.transfer_failed);
-        QCOMPARE(rig.link.module_port, quint8(1));
+        QVERIFY(!rig.link.transfer_failed());
+        QCOMPARE(rig.link.module_port(), quint8(1));
         QCOMPARE(rig.pfad_firmware, QStringLiteral("/start"));
     }
 
@@ -169,7 +178,7 @@ private Q_SLOTS:
 
         QCOMPARE(rig.sim.installs(), installed ? 1 : 0);
         QCOMPARE(rig.link.transfer_cancelled(), !installed);
-        QVERIFY(!rig.link.transfer_failed);
+        QVERIFY(!rig.link.transfer_failed());
         QVERIFY(!rig.busy.is_busy());
         QVERIFY(!rig.port.is_open());
         QVERIFY(!rig.frontend.wait_cursor);
@@ -187,9 +196,10 @@ private Q_SLOTS:
 
     // Also: the other edition shows only the version text of the identification.
     void dialog_choice_remembers_its_folder() {
-        Rig rig;
+        LinkSetup norvatec;
+        norvatec.norvatec = true;
+        Rig rig(norvatec);
         QVERIFY(rig.start());
-        rig.link.norvatec = true;
         QTemporaryDir dir;
         const QString path = dir.filePath(QStringLiteral("chosen.bin"));
         QVERIFY(write_bytes(path, read_bytes(fixture)));
@@ -249,8 +259,8 @@ private Q_SLOTS:
         QCOMPARE(errors[0].text, expected);
         QVERIFY(rig.sim.frame_lines().last().startsWith(last_frame));
         QCOMPARE(rig.sim.installs(), 0);
-        QVERIFY(rig.link.transfer_failed);
-        QCOMPARE(rig.link.module_port, quint8(0));
+        QVERIFY(rig.link.transfer_failed());
+        QCOMPARE(rig.link.module_port(), quint8(0));
         QVERIFY(!rig.port.is_open());
         QVERIFY(!rig.busy.is_busy());
         QCOMPARE(rig.frontend.statuses.last(), link_messages::reconnect_status(rig.texte));
@@ -259,18 +269,18 @@ private Q_SLOTS:
     // The search's offer runs the update with the file beside the program; when that file is
     // missing no dialog is shown and the update is cancelled as a bad file.
     void search_offer_runs_the_update() {
-        Rig rig;
+        LinkSetup missing_file;
+        missing_file.firmware_file = QStringLiteral("/nonexistent/Firmware-Update.bin");
+        Rig rig(missing_file, true);
         rig.sim.set_firmware_version(109);
         QVERIFY(rig.start());
-        rig.link.module_port = 0;
-        rig.link.firmware_file = QStringLiteral("/nonexistent/Firmware-Update.bin");
-        connect_firmware_update(rig.link, rig.image, FirmwareKey{}, rig.pfad_firmware);
+        rig.link.forget_module();
         rig.frontend.answers = {MsgAnswer::Yes};
         rig.frontend.open_answers = {fixture}; // would be taken if a dialog were shown
         mnu_schnittstelle_suchen_Click(rig.link);
 
-        QCOMPARE(rig.link.firmware_version, 130);
-        QCOMPARE(rig.link.module_port, quint8(1));
+        QCOMPARE(rig.link.firmware_version(), 130);
+        QCOMPARE(rig.link.module_port(), quint8(1));
         QCOMPARE(rig.frontend.statuses.last(), rig.texte[252]);
         QCOMPARE(rig.frontend.open_answers.size(), 1);
         QCOMPARE(rig.frontend.messages.size(), 1); // the offer alone
@@ -281,20 +291,25 @@ private Q_SLOTS:
     // Started with no port known, the update searches; the search's offer for old firmware
     // does not start a second update inside the first.
     void search_from_the_update_runs_one_update() {
-        Rig rig;
+        LinkSetup offered;
+        offered.firmware_file = fixture;
+        Rig rig(offered, true);
         rig.sim.set_firmware_version(109);
         QVERIFY(rig.start());
-        rig.link.module_port = 0;
-        rig.link.firmware_file = fixture;
-        connect_firmware_update(rig.link, rig.image, FirmwareKey{}, rig.pfad_firmware);
+        rig.link.forget_module();
         rig.frontend.answers = {MsgAnswer::Yes, MsgAnswer::No}; // the offer, the question
         QCOMPARE(rig.run(fixture), FirmwareUpdateResult::Cancelled);
 
         QCOMPARE(rig.sim.frame_lines(), (QStringList{"AA 01", "AA 08 00", "AA 01"}));
         QCOMPARE(rig.frontend.messages.size(), 2);
         QCOMPARE(rig.frontend.messages[1].title, rig.texte[257]);
-        QCOMPARE(rig.link.firmware_version, 130);
-        QVERIFY(rig.link.firmware_update); // wired again afterwards
+        QCOMPARE(rig.link.firmware_version(), 130);
+        // The next search offers the update again, and Yes runs it.
+        rig.link.forget_module();
+        rig.frontend.answers = {MsgAnswer::Yes, MsgAnswer::No};
+        mnu_schnittstelle_suchen_Click(rig.link);
+        QCOMPARE(rig.frontend.messages.size(), 4);
+        QCOMPARE(rig.frontend.messages[3].title, rig.texte[257]);
     }
 };
 

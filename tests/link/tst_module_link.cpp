@@ -108,7 +108,7 @@ private Q_SLOTS:
         QFETCH(QList<int>, delays);
         QFETCH(QList<QByteArray>, pieces);
         FakeLink rig;
-        rig.link.timing = LinkTiming{}; // real durations
+        rig.link.set_timing(LinkTiming{}); // real durations
         rig.port.set_port(FakeLink::device);
         rig.port.open();
         for (qsizetype i = 0; i < pieces.size(); ++i)
@@ -121,7 +121,7 @@ private Q_SLOTS:
 
     void rs232_in_times_out_on_time_and_keeps_the_window_alive() {
         FakeLink rig;
-        rig.link.timing = LinkTiming{}; // real durations
+        rig.link.set_timing(LinkTiming{}); // real durations
         rig.port.set_port(FakeLink::device);
         rig.port.open();
         int ticks = 0;
@@ -139,7 +139,7 @@ private Q_SLOTS:
     // the reply also sees the time passed, and the time-out wins.
     void reply_completed_on_the_timing_out_pass_is_a_timeout() {
         FakeLink rig;
-        rig.link.timing = LinkTiming{}; // real durations
+        rig.link.set_timing(LinkTiming{}); // real durations
         rig.port.set_port(FakeLink::device);
         rig.port.open();
         QTimer::singleShot(10, [&] {
@@ -175,7 +175,7 @@ private Q_SLOTS:
     // The scales shorten the waits; the order of frames and the time-out itself stay.
     void scaled_timing_shortens_pauses_and_time_outs() {
         FakeLink rig;
-        rig.link.timing = {0.0, 0.1};
+        rig.link.set_timing({0.0, 0.1});
         QVERIFY(rig.link.open_module_port());
         QElapsedTimer clock;
         clock.start();
@@ -189,7 +189,7 @@ private Q_SLOTS:
 
     void wait_seconds_pauses_at_least_as_long() {
         FakeLink rig;
-        rig.link.timing = LinkTiming{}; // real durations
+        rig.link.set_timing(LinkTiming{}); // real durations
         QElapsedTimer clock;
         clock.start();
         rig.link.wait_seconds(0.2);
@@ -212,7 +212,7 @@ private Q_SLOTS:
         QFETCH(int, reason);
         FakeLink rig;
         rig.module.faults.append({QStringLiteral("AA 03"), 1, reply});
-        rig.link.pruefmodus = true;
+        rig.link.enter_pruefmodus();
         {
             const Transfer transfer = rig.link.begin_transfer();
             rig.link.lock();
@@ -235,19 +235,19 @@ private Q_SLOTS:
         const FakeFrontend::Message& m = rig.frontend.messages.first();
         QCOMPARE(m.text, rig.texte[265] + "\r\n\r\n" + rig.texte[reason]);
         QCOMPARE(m.icon, MsgIcon::Critical);
-        QVERIFY(rig.link.transfer_failed);
-        QVERIFY(!rig.link.pruefmodus);
+        QVERIFY(rig.link.transfer_failed());
+        QVERIFY(!rig.link.pruefmodus());
         QVERIFY(!rig.busy.is_busy());
         QVERIFY(!rig.frontend.progress_visible);
         QVERIFY(!rig.frontend.wait_cursor);
         QCOMPARE(rig.frontend.statuses.last(), rig.texte[265] + "\r\n" + rig.texte[290]);
-        QCOMPARE(rig.link.module_port, quint8(0));
+        QCOMPARE(rig.link.module_port(), quint8(0));
         QVERIFY(!rig.port.is_open());
     }
 
     void send_command_pauses_around_the_exchange() {
         FakeLink rig;
-        rig.link.timing = LinkTiming{}; // real durations
+        rig.link.set_timing(LinkTiming{}); // real durations
         QVERIFY(rig.link.open_module_port());
         QElapsedTimer clock;
         clock.start();
@@ -255,7 +255,7 @@ private Q_SLOTS:
         QVERIFY(clock.elapsed() >= 1000);
         QCOMPARE(rig.port.wire(), QStringList{"AA 08 00"});
         QVERIFY(rig.port.is_open());
-        QVERIFY(!rig.link.transfer_failed);
+        QVERIFY(!rig.link.transfer_failed());
     }
 
     void send_command_reopening_opens_and_closes() {
@@ -297,7 +297,7 @@ private Q_SLOTS:
                      text.contains(reason),
                  qPrintable(text));
         QVERIFY(rig.port.wire().isEmpty());
-        QCOMPARE(rig.link.module_port, quint8(0));
+        QCOMPARE(rig.link.module_port(), quint8(0));
     }
 
     // Bytes that waited on the line before the port was opened (a late reply to an earlier
@@ -322,8 +322,7 @@ private Q_SLOTS:
         BusyState busy;
         TextTable texte;
         ModuleLink link(port, frontend, busy, texte);
-        link.candidates = QStringList{slave};
-        link.module_port = 1;
+        link.module_at(slave);
         QVERIFY(link.open_module_port());
         QCOMPARE(::write(master, "\x08", 1), ssize_t(1));
         QCOMPARE(link.rs232_in(1, 1.0), QByteArray("\x08"));
@@ -334,13 +333,12 @@ private Q_SLOTS:
 
     void settings_fix_the_port() {
         FakeLink rig;
-        rig.link.module_port = 0;
-        rig.link.firmware_version = 0;
+        rig.link.forget_module();
         rig.link.apply_port_settings(0, QStringLiteral("/dev/pts/7"));
-        QCOMPARE(rig.link.port_device(rig.link.module_port), QStringLiteral("/dev/pts/7"));
-        QCOMPARE(rig.link.firmware_version, 130);
+        QCOMPARE(rig.link.port_device(rig.link.module_port()), QStringLiteral("/dev/pts/7"));
+        QCOMPARE(rig.link.firmware_version(), 130);
         rig.link.apply_port_settings(1, QString());
-        QCOMPARE(rig.link.port_device(rig.link.module_port), FakeLink::device);
+        QCOMPARE(rig.link.port_device(rig.link.module_port()), FakeLink::device);
     }
 
     // The window's trace file: every line appended with its time; a path that cannot be

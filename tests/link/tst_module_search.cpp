@@ -30,21 +30,21 @@ private Q_SLOTS:
     // Ports 1..7: the module on 3, a device on 7 that answers something else, 5 silent,
     // the others missing. The search goes from 7 down and stops at 3.
     void finds_the_module_below_a_foreign_device() {
-        FakeLink rig;
+        LinkSetup ports;
+        for (int i = 1; i <= 7; ++i)
+            ports.candidates.append(QStringLiteral("/dev/p%1").arg(i));
+        FakeLink rig(130, ports);
         rig.port.devices.clear();
         rig.port.responders.clear();
-        rig.link.module_port = 0;
-        rig.link.candidates.clear();
-        for (int i = 1; i <= 7; ++i)
-            rig.link.candidates.append(QStringLiteral("/dev/p%1").arg(i));
+        rig.link.forget_module();
         rig.port.add_device(QStringLiteral("/dev/p7"), answering("\x01 OTHER DEVICE OK"));
         rig.port.add_device(QStringLiteral("/dev/p5"));
         rig.port.add_device(QStringLiteral("/dev/p3"), rig.module.responder());
 
         mnu_schnittstelle_suchen_Click(rig.link);
 
-        QCOMPARE(rig.link.module_port, quint8(3));
-        QCOMPARE(rig.link.firmware_version, 130);
+        QCOMPARE(rig.link.module_port(), quint8(3));
+        QCOMPARE(rig.link.firmware_version(), 130);
         QCOMPARE(rig.port.log,
                  (QStringList{"busy", "open /dev/p7", "AA 01", "close", "open failed /dev/p6",
                               "open /dev/p5", "AA 01", "close", "open failed /dev/p4",
@@ -59,15 +59,16 @@ private Q_SLOTS:
     }
 
     void no_module_anywhere() {
-        FakeLink rig;
+        LinkSetup ports;
+        ports.candidates = {FakeLink::device, QStringLiteral("/dev/missing")};
+        FakeLink rig(130, ports);
         rig.port.responders.clear(); // the one device stays silent
-        rig.link.module_port = 0;
-        rig.link.candidates.append(QStringLiteral("/dev/missing"));
+        rig.link.forget_module();
 
         mnu_schnittstelle_suchen_Click(rig.link);
 
-        QCOMPARE(rig.link.module_port, quint8(0));
-        QCOMPARE(rig.link.firmware_version, 0);
+        QCOMPARE(rig.link.module_port(), quint8(0));
+        QCOMPARE(rig.link.firmware_version(), 0);
         QVERIFY(!rig.port.is_open());
         QVERIFY(!rig.busy.is_busy());
         QVERIFY(rig.frontend.messages.isEmpty());
@@ -92,22 +93,25 @@ private Q_SLOTS:
         QFETCH(int, answer);
         QFETCH(int, version);
         QFETCH(bool, update_run);
-        FakeLink rig;
-        rig.link.module_port = 0;
+        QString update_path;
+        const BusyState* busy = nullptr;
+        LinkSetup setup;
+        setup.firmware_file = QStringLiteral("/opt/tool/Firmware-Update.bin");
+        setup.firmware_update = [&](const QString& path) {
+            QVERIFY(busy && !busy->is_busy());
+            update_path = path;
+        };
+        FakeLink rig(130, setup);
+        busy = &rig.busy;
+        rig.link.forget_module();
         rig.module.identification = identification;
         if (answer >= 0)
             rig.frontend.answers.append(MsgAnswer(answer));
-        QString update_path;
-        rig.link.firmware_file = QStringLiteral("/opt/tool/Firmware-Update.bin");
-        rig.link.firmware_update = [&](const QString& path) {
-            QVERIFY(!rig.busy.is_busy());
-            update_path = path;
-        };
 
         mnu_schnittstelle_suchen_Click(rig.link);
 
-        QCOMPARE(rig.link.module_port, quint8(1));
-        QCOMPARE(rig.link.firmware_version, version);
+        QCOMPARE(rig.link.module_port(), quint8(1));
+        QCOMPARE(rig.link.firmware_version(), version);
         QCOMPARE(rig.frontend.messages.size(), answer >= 0 ? 1 : 0);
         if (answer >= 0) {
             const FakeFrontend::Message& m = rig.frontend.messages.first();
@@ -117,7 +121,7 @@ private Q_SLOTS:
                                       QString::fromLatin1(("\x01" + identification).mid(8, 6)) +
                                       rig.texte[242] + "\r\n\r\n" + rig.texte[243]));
         }
-        QCOMPARE(update_path, update_run ? rig.link.firmware_file : QString());
+        QCOMPARE(update_path, update_run ? setup.firmware_file : QString());
         QVERIFY(!rig.port.is_open());
     }
 
@@ -135,19 +139,20 @@ private Q_SLOTS:
         QFETCH(QByteArray, reply);
         QVERIFY(!names_the_module(reply));
         FakeLink rig;
-        rig.link.module_port = 0;
+        rig.link.forget_module();
         rig.port.responders[FakeLink::device] = answering(reply);
         mnu_schnittstelle_suchen_Click(rig.link);
-        QCOMPARE(rig.link.module_port, quint8(0));
-        QCOMPARE(rig.link.firmware_version, 0);
+        QCOMPARE(rig.link.module_port(), quint8(0));
+        QCOMPARE(rig.link.firmware_version(), 0);
         QVERIFY(rig.frontend.messages.isEmpty());
         QVERIFY(names_the_module(QByteArray("\x01KORA-8 V1.30 ")));
     }
 
     void norvatec_edition_names_its_device() {
-        FakeLink rig;
-        rig.link.module_port = 0;
-        rig.link.norvatec = true;
+        LinkSetup norvatec;
+        norvatec.norvatec = true;
+        FakeLink rig(130, norvatec);
+        rig.link.forget_module();
         rig.texte.apply_language(TextTable::English);
         mnu_schnittstelle_suchen_Click(rig.link);
         QCOMPARE(rig.frontend.statuses.last(), rig.texte[238] + " Tonbake 1 (V1.30 )" +

@@ -69,13 +69,13 @@ private Q_SLOTS:
         QCOMPARE(read->toHex(), flash.toHex());
         // Something was read again: a run thrown away, or a piece read a third time.
         QVERIFY(reader.stats().spoilt_passes + reader.stats().extra_reads >= 1);
-        QCOMPARE(rig.link.one_request_at_a_time, one_at_a_time);
-        QVERIFY(!rig.link.transfer_failed);
+        QCOMPARE(rig.link.one_request_at_a_time(), one_at_a_time);
+        QVERIFY(!rig.link.transfer_failed());
         QCOMPARE(rig.error_reports(), 0);
     }
 
     // A piece whose five reads all differ ends the reading with one report naming its address
-    // and a status that asks to repeat the reading.
+    // and a status that asks to repeat the reading; the transfer's end closes the port.
     void no_two_reads_alike() {
         FakeLink rig;
         int n = 0;
@@ -83,9 +83,12 @@ private Q_SLOTS:
             return FakeSerialPort::Reply{char(frames::read_bytes_code) +
                                          QByteArray(quint8(w.at(5)), char(++n))};
         };
-        QVERIFY(rig.link.open_module_port());
-        FlashReader reader(rig.link, 63);
-        QVERIFY(!reader.read(0x3FE000, 63));
+        {
+            const Transfer transfer = rig.link.begin_transfer();
+            QVERIFY(rig.link.open_module_port());
+            FlashReader reader(rig.link, 63);
+            QVERIFY(!reader.read(0x3FE000, 63));
+        }
         QCOMPARE(n, 5);
         QCOMPARE(rig.error_reports(), 1);
         QVERIFY(rig.frontend.messages.last().text.contains(QStringLiteral("0x3FE000")));

@@ -102,7 +102,7 @@ private Q_SLOTS:
         QCOMPARE(rig.error_reports(), 0);
         QVERIFY(!rig.frontend.progress_visible);
         QVERIFY(!rig.frontend.wait_cursor);
-        QCOMPARE(rig.link.module_port, quint8(1));
+        QCOMPARE(rig.link.module_port(), quint8(1));
         // Data and configuration go out byte for byte.
         QCOMPARE(rig.port.writes.at(3), image.sound_data().first(1000).toByteArray());
         QCOMPARE(rig.port.writes.last(), QByteArray::fromHex("AA0801"));
@@ -223,7 +223,7 @@ private Q_SLOTS:
     void no_module_found_ends_quietly() {
         FakeLink rig(130);
         rig.port.devices.clear();
-        rig.link.module_port = 0;
+        rig.link.forget_module();
         FakeImage image(rig.port, 2000);
         bool changed = true;
         upload_project(rig.link, image, changed);
@@ -272,9 +272,9 @@ private Q_SLOTS:
         QCOMPARE(rig.frontend.messages.size(), 1);
         QCOMPARE(rig.frontend.messages.first().text,
                  rig.texte[265] + "\r\n\r\n" + rig.texte[reason]);
-        QVERIFY(rig.link.transfer_failed);
+        QVERIFY(rig.link.transfer_failed());
         QVERIFY(changed);
-        QCOMPARE(rig.link.module_port, quint8(0));
+        QCOMPARE(rig.link.module_port(), quint8(0));
         QVERIFY(!rig.port.is_open());
         QVERIFY(!rig.busy.is_busy());
         QVERIFY(!rig.frontend.progress_visible);
@@ -294,7 +294,7 @@ private Q_SLOTS:
     // can take it in between.
     void search_hands_the_port_over() {
         FakeLink rig(130);
-        rig.link.module_port = 0;
+        rig.link.forget_module();
         FakeImage image(rig.port, 2000);
         bool changed = true;
         QVERIFY(upload_project(rig.link, image, changed));

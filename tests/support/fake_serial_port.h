@@ -139,16 +139,23 @@ struct FakeLink {
     CaptionFrontend frontend;
     NotingBusy busy{port};
     TextTable texte;
-    ModuleLink link{port, frontend, busy, texte};
+    ModuleLink link;
 
     static inline const QString device = QStringLiteral("/dev/fake1");
 
-    explicit FakeLink(int firmware_version = 130) {
+    // The candidates are `device` alone unless `setup` names others.
+    explicit FakeLink(int firmware_version = 130, LinkSetup setup = {})
+        : link(port, frontend, busy, texte, with_device(std::move(setup))) {
         port.add_device(device, module.responder());
-        link.candidates = QStringList{device};
-        link.module_port = 1;
-        link.firmware_version = firmware_version;
+        link.module_found(1, firmware_version);
     }
     // Messages shown with the transfer-error title.
     int error_reports() const;
+
+private:
+    static LinkSetup with_device(LinkSetup setup) {
+        if (setup.candidates.isEmpty())
+            setup.candidates = QStringList{device};
+        return setup;
+    }
 };

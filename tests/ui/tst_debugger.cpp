@@ -113,8 +113,8 @@ void TestDebugger::no_module() {
     QCOMPARE(rig.frontend.messages[0].text,
              QStringLiteral("Fehler bei Datenübertragung!\r\n\r\nTimeout."));
     QVERIFY(!rig.port.is_open());
-    QCOMPARE(rig.link.module_port, quint8(1));
-    QVERIFY(!rig.link.transfer_failed);
+    QCOMPARE(rig.link.module_port(), quint8(1));
+    QVERIFY(!rig.link.transfer_failed());
 }
 
 void TestDebugger::failed_cyclic_read_out_stops_after_one_message() {

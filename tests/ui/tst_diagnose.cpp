@@ -166,7 +166,7 @@ void TestDiagnose::letters() {
 void TestDiagnose::reply_length_follows_firmware() {
     // A module of firmware 1.19 sends 40 bytes: a window that believes 1.20 waits for 60.
     SimRig rig(119);
-    rig.link.firmware_version = 120;
+    rig.link.module_found(rig.link.module_port(), 120);
     QPointer<FrmDiagnose> w = open_window(rig);
     w->Timer1_Timer();
     QCOMPARE(rig.frontend.messages.size(), 1);
@@ -187,7 +187,8 @@ void TestDiagnose::output_test() {
     QFETCH(bool, pruefmodus);
     QFETCH(bool, checked_after_three_cycles);
     SimRig rig;
-    rig.link.pruefmodus = pruefmodus;
+    if (pruefmodus)
+        rig.link.enter_pruefmodus();
     QPointer<FrmDiagnose> w = open_window(rig);
     auto* chk = w->findChild<QCheckBox*>("chk_test");
     chk->setChecked(true);
@@ -267,7 +268,8 @@ void TestDiagnose::failures_close_the_window() {
     QFETCH(QString, message);
     SimRig rig;
     if (fault.isEmpty())
-        rig.link.candidates = {QStringLiteral("/dev/tonlotse-no-such-port")};
+        rig.link.module_at(QStringLiteral("/dev/tonlotse-no-such-port"),
+                           rig.link.firmware_version());
     else
         rig.sim.add_fault(*kora8::FaultSpec::parse(fault));
     QPointer<FrmDiagnose> w = open_window(rig);
@@ -279,7 +281,7 @@ void TestDiagnose::failures_close_the_window() {
     QCOMPARE(rig.frontend.messages[0].icon, MsgIcon::Critical);
     QVERIFY(!rig.port.is_open());
     QVERIFY(!rig.live.diagnose_aktiv);
-    QCOMPARE(rig.link.module_port, quint8(1)); // the window's own messages, not the error report
+    QCOMPARE(rig.link.module_port(), quint8(1)); // the window's own messages, not the error report
 }
 
 void TestDiagnose::tick_during_a_poll_is_skipped() {
@@ -318,7 +320,7 @@ void TestDiagnose::closing_during_a_poll_waits_for_it() {
 
 void TestDiagnose::test_program_walks_to_ok() {
     SimRig rig;
-    rig.link.pruefmodus = true;
+    rig.link.enter_pruefmodus();
     const int thresholds[4] = {60, 30, 30, 60};
     for (int channel = 0; channel < 3; ++channel)
         for (int k = 0; k < 4; ++k)
@@ -354,7 +356,7 @@ void TestDiagnose::test_program_walks_to_ok() {
 
     // The 14th poll drives output 7; then the window waits (two seconds, here scaled to
     // half a second) and closes.
-    rig.link.timing = {0.25, 1.0};
+    rig.link.set_timing({0.25, 1.0});
     bool gesamt_ok_while_waiting = false;
     QTimer::singleShot(
         100, [&] { gesamt_ok_while_waiting = w && w->isVisible() && gesamt->text() == "OK"; });

@@ -43,9 +43,7 @@ struct SimRig {
                          [this](const QByteArray& bytes) { frames.append(bytes); });
         new_project(project);
         port.set_settings(QString::fromLatin1(ModuleLink::line_settings));
-        link.candidates = {sim.device_path()};
-        link.module_port = 1;
-        link.firmware_version = firmware;
+        link.module_at(sim.device_path(), firmware);
     }
 
     DiagnoseContext context(QChar decimal = QLatin1Char('.')) {

@@ -76,8 +76,8 @@ void TestMainWindow::startup() {
     for (int i = 0; i < 3; ++i)
         QCOMPARE(rig.find<QAction>(QStringLiteral("mnu_sprache_nr(%1)").arg(i))->isChecked(),
                  i == sprache);
-    QTEST(int(rig.window->link().module_port), "port");
-    QTEST(int(rig.window->link().firmware_version), "firmware");
+    QTEST(int(rig.window->link().module_port()), "port");
+    QTEST(int(rig.window->link().firmware_version()), "firmware");
     // The search leaves its verdict in the status line; without a search the line is empty.
     const QString status = rig.find<QLabel>("lab_status")->text();
     QTEST(!status.isEmpty(), "searched");
@@ -317,13 +317,13 @@ void TestMainWindow::hidden_keys() {
     QTest::keyClick(rig.find<QLineEdit>("txt_filename(0)"), Qt::Key_F12);
     QTest::keyClick(rig.window.get(), Qt::Key_F11);
     QCOMPARE(diagnostics, 0);
-    QVERIFY(!rig.window->link().pruefmodus);
+    QVERIFY(!rig.window->link().pruefmodus());
     QVERIFY(rig.dialogs.messages.isEmpty());
     rig.window->busy().leave_busy();
 
     QTest::keyClick(rig.find<QLineEdit>("txt_filename(0)"), Qt::Key_F12);
     QCOMPARE(diagnostics, 1);
-    QVERIFY(rig.window->link().pruefmodus);
+    QVERIFY(rig.window->link().pruefmodus());
     // F11 is the sound button: with no slot filled it refuses with text #287.
     QTest::keyClick(rig.window.get(), Qt::Key_F11);
     QCOMPARE(rig.dialogs.messages.size(), 1);

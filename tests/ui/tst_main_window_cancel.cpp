@@ -97,8 +97,8 @@ private Q_SLOTS:
         QCOMPARE(caption, t(texts_transfer::cancel_button));
         QVERIFY2(usable_after < 1000, qPrintable(QString::number(usable_after)));
         QVERIFY(rig.window->link().transfer_cancelled());
-        QVERIFY(!rig.window->link().transfer_failed);
-        QVERIFY(!rig.window->link().Comm1.is_open());
+        QVERIFY(!rig.window->link().transfer_failed());
+        QVERIFY(!rig.window->link().port_open());
         QVERIFY(!cancel->isVisible());
         QVERIFY(!bar->isVisible());
         QVERIFY(rig.dialogs.messages.isEmpty());

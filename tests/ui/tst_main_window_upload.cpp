@@ -69,7 +69,7 @@ void TestMainWindowUpload::upload() {
     const QString wav = rig.dir.filePath("idle.wav");
     QVERIFY(test_wav::write_mono(wav, 6000, 11025));
     rig.window->start();
-    QCOMPARE(rig.window->link().firmware_version, 130);
+    QCOMPARE(rig.window->link().firmware_version(), 130);
     rig.window->project().slot(2).filename = wav;
     QVERIFY(rig.window->analyse_sounds());
 
@@ -130,7 +130,7 @@ void TestMainWindowUpload::upload() {
     } else {
         QCOMPARE(rig.dialogs.messages.size(), 1);
         QVERIFY2(status.contains(t[265]) && status.contains(t[290]), qPrintable(status));
-        QCOMPARE(rig.window->link().module_port, 0);
+        QCOMPARE(rig.window->link().module_port(), 0);
     }
 }
 

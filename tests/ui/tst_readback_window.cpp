@@ -76,10 +76,10 @@ private slots:
         rig.window->start();
         auto* tick = rig.find<QAction>(QStringLiteral("mnu_schnittstelle_pruefen"));
         QVERIFY(tick->isChecked());
-        QVERIFY(rig.window->link().verify_after_upload);
+        QVERIFY(rig.window->link().verify_after_upload());
         rig.click_in_interface_menu("mnu_schnittstelle_pruefen");
         QVERIFY(!tick->isChecked());
-        QVERIFY(!rig.window->link().verify_after_upload);
+        QVERIFY(!rig.window->link().verify_after_upload());
         rig.window->close();
         QVERIFY(rig.settings_file().contains("VERIFY=0"));
     }
@@ -191,7 +191,7 @@ private slots:
             QCOMPARE(rig.dialogs.messages.last().title, t(texts_readback::backup_title));
             QVERIFY(rig.dialogs.messages.last().text.contains(folder + QStringLiteral("/m.skp")));
         }
-        QVERIFY(!rig.window->link().transfer_failed);
+        QVERIFY(!rig.window->link().transfer_failed());
     }
 };
 

@@ -75,9 +75,8 @@ struct Rig {
         install_secondary_windows(*window);
         new_project(window->project());
         emit window->project_replaced();
-        window->link().Comm1.set_settings(QString::fromLatin1(ModuleLink::line_settings));
-        window->link().module_port = 1;
-        window->link().firmware_version = 130;
+        window->link().port().set_settings(QString::fromLatin1(ModuleLink::line_settings));
+        window->link().module_found(1, 130);
         window->show();
     }
     SecondaryWindows* windows() { return SecondaryWindows::of(*window); }
@@ -121,7 +120,7 @@ void TestWindowsMain::f12_opens_the_test_program_and_the_chart_follows() {
     QPointer<FrmDiagnose> diagnose = rig.windows()->diagnose();
     QVERIFY(diagnose);
     QVERIFY(diagnose->isModal());
-    QVERIFY(rig.window->link().pruefmodus);
+    QVERIFY(rig.window->link().pruefmodus());
     QVERIFY(diagnose->findChild<QCheckBox*>("chk_test")->isChecked());
     StepChart* chart = step_chart(*rig.window);
     QVERIFY(chart);
@@ -132,7 +131,7 @@ void TestWindowsMain::f12_opens_the_test_program_and_the_chart_follows() {
     QTRY_VERIFY(!diagnose);
     QVERIFY(!chart->diagnose_aktiv());
     QVERIFY(!rig.windows()->live().diagnose_aktiv);
-    QVERIFY(!rig.window->link().Comm1.is_open());
+    QVERIFY(!rig.window->link().port_open());
     QVERIFY(rig.dialogs.messages.isEmpty());
 }
 
@@ -140,17 +139,17 @@ void TestWindowsMain::no_module_no_window() {
     // The search finds nothing on a port that does not answer: no window opens.
     Rig rig;
     rig.sim.add_fault(*kora8::FaultSpec::parse("ident:1:silent"));
-    rig.window->link().module_port = 0;
+    rig.window->link().forget_module();
     rig.window->hooks().open_diagnostics();
     QVERIFY(!rig.windows()->diagnose());
-    QCOMPARE(rig.window->link().module_port, quint8(0));
+    QCOMPARE(rig.window->link().module_port(), quint8(0));
 }
 
 void TestWindowsMain::web_pages_open_with_the_default_handler() {
     Rig rig;
     UrlSink sink;
     rig.window->settings().web_host = QStringLiteral("downloads.example");
-    rig.window->link().module_port = 4;
+    rig.window->link().module_found(4, 130);
     rig.window->hooks().open_download(1);
     rig.window->hooks().open_klang_depot();
     QCOMPARE(sink.opened.size(), 2);

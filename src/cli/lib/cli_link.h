@@ -7,7 +7,7 @@
 
 // The link of one command on a real (or pseudo-) terminal.
 struct CliLink {
-    explicit CliLink(CliContext& ctx);
+    explicit CliLink(CliContext& ctx, LinkSetup setup = {});
     // Identifies the module on `device` alone, as the search does for that one port. A port
     // that was named and does not answer as the module is a transfer error here, where the
     // window's search would end quietly: false after its report. Inside a transfer (see

@@ -73,7 +73,7 @@ int run_upload(CliContext& ctx, QStringList args, const char* command, Run trans
     if (!open_for_upload(ctx, path, source))
         return ExitRefused;
     CliLink cli(ctx);
-    cli.link.verify_after_upload = verify;
+    cli.link.set_verify_after_upload(verify);
     cli.link.set_resume_record_path(cli_resume_record_path(ctx));
     const Transfer session = cli.link.begin_transfer();
     if (!cli.find_module(device))
@@ -108,7 +108,8 @@ bool word_and_port(const QStringList& args, QString& word, QString& device) {
     return !word.isEmpty() && !device.isEmpty();
 }
 
-CliLink::CliLink(CliContext& ctx) : link(port, ctx.frontend, ctx.busy, ctx.texte) {
+CliLink::CliLink(CliContext& ctx, LinkSetup setup)
+    : link(port, ctx.frontend, ctx.busy, ctx.texte, std::move(setup)) {
     port.set_settings(QString::fromLatin1(ModuleLink::line_settings));
 }
 
@@ -117,9 +118,9 @@ QString cli_resume_record_path(const CliContext& ctx) {
 }
 
 bool CliLink::find_module(const QString& device) {
-    link.candidates = QStringList{device};
+    link.module_at(device);
     const QByteArray reply = mnu_schnittstelle_suchen_Click(link);
-    if (link.module_port != 0)
+    if (link.module_port() != 0)
         return true;
     // The search on DEV alone; a port that was named and does not answer as the module is a
     // transfer error here, where the window's search would end quietly.
@@ -151,17 +152,18 @@ int cmd_search(CliContext& ctx, const QStringList& args) {
         return command_usage_error("search");
     if (!cli_load_settings(ctx))
         return ExitUsage;
-    CliLink cli(ctx);
-    cli.link.candidates = system_candidate_ports();
+    LinkSetup setup;
+    setup.candidates = system_candidate_ports();
     // A device fixed in the settings (a simulator's terminal, say) is a candidate too.
     if (!ctx.settings.device.isEmpty())
-        candidate_number(cli.link.candidates, ctx.settings.device);
+        candidate_number(setup.candidates, ctx.settings.device);
+    CliLink cli(ctx, std::move(setup));
     mnu_schnittstelle_suchen_Click(cli.link);
     if (cli.interrupt.interrupted())
         return ExitInterrupted;
-    if (cli.link.module_port == 0)
+    if (cli.link.module_port() == 0)
         return ExitTransfer;
-    QTextStream(stdout) << cli.link.port_device(cli.link.module_port) << '\t'
-                        << cli.link.firmware_version << '\n';
+    QTextStream(stdout) << cli.link.port_device(cli.link.module_port()) << '\t'
+                        << cli.link.firmware_version() << '\n';
     return ExitOk;
 }

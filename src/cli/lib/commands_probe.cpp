@@ -40,12 +40,12 @@ public:
     bool all_ok() const { return all_ok_; }
 
     bool identification() {
-        link_.Comm1.write(frames::identify());
+        link_.port().write(frames::identify());
         const QByteArray reply =
             link_.rs232_in(frames::identify_reply_length, frames::identify_timeout);
         const bool module = names_the_module(reply);
         if (module)
-            link_.firmware_version = version_from_text(version_text_of(reply));
+            link_.module_found(link_.module_port(), version_from_text(version_text_of(reply)));
         const QString shown = ModuleLink::is_timeout(reply) ? ctx_.texte(texts_probe::no_answer)
                               : module ? QString::fromLatin1(reply.mid(1, 13)).trimmed()
                                        : QString::fromLatin1(reply.toHex(' ').toUpper());
@@ -58,7 +58,7 @@ public:
         for (int i = 0; i < round_trips; ++i) {
             QElapsedTimer clock;
             clock.start();
-            link_.Comm1.write(frames::read_bytes(0, 1));
+            link_.port().write(frames::read_bytes(0, 1));
             const QByteArray reply =
                 link_.rs232_in(frames::read_byte_reply_length, frames::read_bytes_timeout);
             if (ModuleLink::is_timeout(reply) || quint8(reply.at(0)) != frames::read_bytes_code) {
@@ -83,15 +83,17 @@ public:
     // answers sends only the first reply.
     bool two_requests() {
         const QByteArray one = frames::read_bytes(0, frames::max_read_bytes);
-        link_.Comm1.write(one + one);
+        link_.port().write(one + one);
         const int both = 2 * (frames::max_read_bytes + 1);
         const QByteArray reply = link_.rs232_in(quint8(both), frames::read_bytes_timeout);
         const bool answered = !ModuleLink::is_timeout(reply) && reply.size() == both &&
                               quint8(reply.at(0)) == frames::read_bytes_code &&
                               quint8(reply.at(both / 2)) == frames::read_bytes_code;
         drain_line(link_);
-        // The reads that follow go as the module allows.
-        link_.one_request_at_a_time = !answered;
+        // The reads that follow go as the module allows (the port has just opened: one at a
+        // time is off until then).
+        if (!answered)
+            link_.take_one_request_at_a_time();
         return say(texts_probe::two_requests,
                    ctx_.texte(answered ? texts_probe::both_answered : texts_probe::first_answered),
                    answered ? texts_probe::ok : texts_probe::slow, answered);
@@ -149,22 +151,20 @@ int cmd_probe(CliContext& ctx, const QStringList& args) {
         return ExitUsage;
     CliLink cli(ctx);
     ModuleLink& link = cli.link;
-    link.candidates = QStringList{device};
-    link.module_port = 1;
+    // Its end closes the port, whichever way the probe ends.
+    const Transfer transfer = link.begin_transfer();
+    link.module_at(device);
     if (!link.open_module_port()) {
         link.report_transfer_error(link.port_not_open_message());
         return ExitTransfer;
     }
     link.wait_seconds(pauses::search_settle_after_open);
     Probe probe(ctx, link);
-    if (!probe.identification()) {
-        link.Comm1.close();
+    if (!probe.identification())
         return ExitTransfer;
-    }
     probe.round_trip();
     probe.two_requests();
     if (!probe.read_rate())
         return ExitTransfer;
-    link.Comm1.close();
     return probe.all_ok() ? ExitOk : ExitRefused;
 }

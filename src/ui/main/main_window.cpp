@@ -85,12 +85,13 @@ MainWindow::MainWindow(const MainWindowOptions& options, QWidget* parent)
         own_port_ = std::make_unique<QtSerialPort>();
         port = own_port_.get();
     }
-    link_ = std::make_unique<ModuleLink>(*port, *frontend_, busy_, texte_);
-    link_->candidates = options_.use_system_ports && options_.candidate_ports.isEmpty()
-                            ? system_candidate_ports()
-                            : options_.candidate_ports;
-    link_->firmware_update = [this](const QString& path) { firmware_update(path); };
-    link_->firmware_file = options_.program_folder + QStringLiteral("/Firmware-Update.bin");
+    LinkSetup setup;
+    setup.candidates = options_.use_system_ports && options_.candidate_ports.isEmpty()
+                           ? system_candidate_ports()
+                           : options_.candidate_ports;
+    setup.firmware_update = [this](const QString& path) { firmware_update(path); };
+    setup.firmware_file = options_.program_folder + QStringLiteral("/Firmware-Update.bin");
+    link_ = std::make_unique<ModuleLink>(*port, *frontend_, busy_, texte_, std::move(setup));
     link_->set_resume_record_path(
         resume_record_beside(settings_write_path(options_.program_folder)));
     connect(status_, &StatusFrame::cancel_clicked, this, [this] { link_->request_cancel(); });
@@ -434,7 +435,7 @@ void MainWindow::hidden_key(int key) {
     if (key == Qt::Key_F11) {
         cmd_daten_uebertragen_Click();
     } else if (key == Qt::Key_F12) {
-        link_->pruefmodus = true;
+        link_->enter_pruefmodus();
         if (hooks_.open_diagnostics)
             hooks_.open_diagnostics();
     }

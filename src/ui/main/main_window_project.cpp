@@ -77,10 +77,10 @@ void MainWindow::start() {
     ts_konfig_->setCurrentIndex(0);
     redraw_column_headings();
     analyse_sounds();
-    link_->Comm1.set_settings(QString::fromLatin1(ModuleLink::line_settings));
+    link_->port().set_settings(QString::fromLatin1(ModuleLink::line_settings));
     link_->apply_port_settings(settings_.module_port, settings_.device);
-    link_->verify_after_upload = settings_.verify_after_upload;
-    if (link_->module_port == 0)
+    link_->set_verify_after_upload(settings_.verify_after_upload);
+    if (link_->module_port() == 0)
         mnu_schnittstelle_suchen_Click();
     project_.projekt_changed = false;
     history_.reset();

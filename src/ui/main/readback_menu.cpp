@@ -47,7 +47,7 @@ void ReadbackMenu::retranslate() {
 
 void ReadbackMenu::mnu_schnittstelle_pruefen_Toggled(bool on) {
     window_.settings().verify_after_upload = on;
-    window_.link().verify_after_upload = on;
+    window_.link().set_verify_after_upload(on);
 }
 
 void ReadbackMenu::mnu_konfiguration_lesen_Click() {

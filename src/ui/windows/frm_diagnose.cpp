@@ -48,7 +48,7 @@ FrmDiagnose::FrmDiagnose(const DiagnoseContext& context, QWidget* parent)
     build_ui();
     set_captions();
     ctx_.live.diagnose_aktiv = true;
-    const bool pruefmodus = ctx_.link.pruefmodus;
+    const bool pruefmodus = ctx_.link.pruefmodus();
     setFixedSize(twips::px(pruefmodus ? width_pruefmodus : width_normal), twips::px(client_height));
     // Rounded pixels would let the edge of the test frame show beside the normal window.
     frames_[6]->setVisible(pruefmodus);
@@ -75,7 +75,7 @@ void FrmDiagnose::Timer1_Timer() {
     in_tick_ = true;
     QPointer<FrmDiagnose> self(this);
     if (poll()) {
-        if (ctx_.link.pruefmodus)
+        if (ctx_.link.pruefmodus())
             judge();
         if (ctx_.draw_fg)
             ctx_.draw_fg();
@@ -90,14 +90,14 @@ void FrmDiagnose::Timer1_Timer() {
 bool FrmDiagnose::poll() {
     ModuleLink& link = ctx_.link;
     abfrage_laeuft_ = true;
-    if (!link.Comm1.is_open())
+    if (!link.port_open())
         link.open_module_port();
-    if (!link.Comm1.is_open()) {
+    if (!link.port_open()) {
         fail(link.port_not_open_message());
         return false;
     }
 
-    if (output_test_.step(chk_test_->isChecked(), link.pruefmodus))
+    if (output_test_.step(chk_test_->isChecked(), link.pruefmodus()))
         chk_test_->setChecked(false);
     const auto reply = module_commands::diagnostics_variables(link, output_test_.test_muster);
     if (!reply.ok()) {
@@ -119,7 +119,7 @@ void FrmDiagnose::fail(const QString& message) {
     ModuleLink& link = ctx_.link;
     link.frontend().message(link_messages::error_title(link.texte()), message, MsgIcon::Critical,
                             MsgButtons::Ok);
-    link.Comm1.close();
+    link.close_port();
     abfrage_laeuft_ = false;
     close_pending_ = true;
 }
@@ -209,8 +209,8 @@ void FrmDiagnose::unload() {
         return;
     unloaded_ = true;
     timer_.stop();
-    if (ctx_.link.Comm1.is_open())
-        ctx_.link.Comm1.close();
+    if (ctx_.link.port_open())
+        ctx_.link.close_port();
     ctx_.live.diagnose_aktiv = false;
     if (ctx_.draw_fg)
         ctx_.draw_fg();
@@ -219,11 +219,10 @@ void FrmDiagnose::unload() {
 FrmDiagnose* open_diagnose(const DiagnoseContext& context, QWidget* main_window,
                            const std::function<void()>& search_module) {
     ModuleLink& link = context.link;
-    if (link.module_port == 0 && search_module)
+    if (link.module_port() == 0 && search_module)
         search_module();
-    if (link.module_port == 0)
+    if (link.module_port() == 0)
         return nullptr;
-    link.transfer_failed = false;
     auto* window = new FrmDiagnose(context, main_window);
     window->setAttribute(Qt::WA_DeleteOnClose);
     window->setWindowModality(Qt::ApplicationModal);

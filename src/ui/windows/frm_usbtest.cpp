@@ -85,7 +85,7 @@ void FrmUsbtest::error(const QString& text) {
 
 void FrmUsbtest::finish() {
     unsetCursor();
-    link_.Comm1.close();
+    link_.close_port();
     exchange_running_ = false;
     main_window_hold_.reset();
     cyclic_ = false;

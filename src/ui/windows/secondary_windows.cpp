@@ -76,15 +76,15 @@ FrmUsbtest* SecondaryWindows::open_debugger() {
 }
 
 void SecondaryWindows::open_about() {
-    FrmInfo info(version_string(), window_.link().norvatec, &window_);
+    FrmInfo info(version_string(), window_.link().norvatec(), &window_);
     info.exec();
 }
 
 void SecondaryWindows::open_manual(const QString& program_folder) {
     const QString doc_folder =
         QDir::cleanPath(program_folder + QStringLiteral("/" TONLOTSE_DOCDIR_FROM_BINDIR));
-    const QString file = web_pages::find_manual(program_folder, doc_folder, window_.link().norvatec,
-                                                window_.texte().sprache());
+    const QString file = web_pages::find_manual(
+        program_folder, doc_folder, window_.link().norvatec(), window_.texte().sprache());
     // A missing file is a failure even where the system would open something else instead.
     if (QFileInfo::exists(file) && QDesktopServices::openUrl(QUrl::fromLocalFile(file)))
         return;
@@ -97,9 +97,9 @@ void SecondaryWindows::open_download(int page) {
     if (page < web_pages::Firmware || page > web_pages::Tonlotse)
         return;
     const auto which = web_pages::DownloadPage(page);
-    const QString id = web_pages::session_id(which, window_.link().module_port);
+    const QString id = web_pages::session_id(which, window_.link().module_port());
     QDesktopServices::openUrl(web_pages::download_address(window_.settings().web_host,
-                                                          window_.link().norvatec, which, id));
+                                                          window_.link().norvatec(), which, id));
 }
 
 void SecondaryWindows::open_klang_depot() {
