@@ -16,6 +16,7 @@
 #include "ui/main/convert_dialog.h"
 #include "ui/main/dialog_provider.h"
 #include "ui/main/main_window.h"
+#include "ui/main/window_session.h"
 #include "ui/windows/frm_diagnose.h"
 #include "ui/windows/frm_usbtest.h"
 #include "ui/windows/secondary_windows.h"
@@ -191,9 +192,10 @@ int main(int argc, char** argv) {
     options.program_folder = program.path();
     options.dialogs = &dialogs;
     options.use_system_ports = false;
-    MainWindow window(options);
-    install_config_editor(window);
-    install_secondary_windows(window);
+    WindowSession session;
+    MainWindow window(session, options);
+    new ConfigEditor(session, window);
+    auto* secondary = new SecondaryWindows(session, window);
     window.start();
     // The offscreen screen is small: the pictures show the window at its full size.
     window.fit_into(QSize(4000, 3000));
@@ -201,16 +203,16 @@ int main(int argc, char** argv) {
     if (command == "project") {
         const QString folder = QDir(args[2]).absolutePath();
         QDir().mkpath(folder);
-        fill_demo(window.project(), folder);
+        fill_demo(session.project(), folder);
         window.analyse_sounds();
-        return window.commands().write_project(folder + QStringLiteral("/demo.skp")) ? 0 : 1;
+        return session.commands().write_project(folder + QStringLiteral("/demo.skp")) ? 0 : 1;
     }
     if (command == "diagnose" || command == "debugger") {
         const bool diagnose = command == "diagnose";
         if (diagnose)
-            window.hooks().open_diagnostics();
+            secondary->open_diagnostics();
         else
-            window.hooks().open_debugger();
+            secondary->open_debugger();
         QApplication::processEvents();
         const QString name =
             diagnose ? QStringLiteral("frm_diagnose") : QStringLiteral("frm_usbtest");
@@ -220,7 +222,7 @@ int main(int argc, char** argv) {
         }
         return 1;
     }
-    fill_demo(window.project(), program.path());
+    fill_demo(session.project(), program.path());
     window.analyse_sounds();
     if (command == "config" || command == "preview") {
         window.findChild<QTabBar*>(QStringLiteral("ts_1"))->setCurrentIndex(4);

@@ -1,6 +1,7 @@
 #include "core/program_version.h"
 #include "ui/main/config_editor.h"
 #include "ui/main/main_window.h"
+#include "ui/main/window_session.h"
 // The secondary windows' header keeps guarded pointers to these two windows.
 #include "ui/windows/frm_diagnose.h"
 #include "ui/windows/frm_usbtest.h"
@@ -40,9 +41,12 @@ int main(int argc, char** argv) {
     const QStringList arguments = QCoreApplication::arguments();
     if (arguments.size() > 1)
         options.project_file = QFileInfo(arguments.at(1)).absoluteFilePath();
-    MainWindow window(options);
-    install_config_editor(window);
-    install_secondary_windows(window);
+    // The session outlives the window that shows it; the editor and the secondary windows are
+    // the window's children.
+    WindowSession session;
+    MainWindow window(session, options);
+    new ConfigEditor(session, window);
+    new SecondaryWindows(session, window);
     window.start();
     return app.exec();
 }

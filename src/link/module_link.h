@@ -63,6 +63,11 @@ public:
 
     ModuleLink(SerialPort& port, Frontend& frontend, BusyState& busy, const TextTable& texte,
                LinkSetup setup = {});
+    // The owner's set-up where it cannot be given at construction (the window that runs the
+    // update is made after the session that holds the link); before the first transfer.
+    void set_up(LinkSetup setup) { setup_ = std::move(setup); }
+    // The owner of the update goes before the link: the search's offer then only sets the version.
+    void withdraw_firmware_update() { setup_.firmware_update = nullptr; }
 
     // `Comm1`, for the procedures that send and receive the bytes themselves.
     SerialPort& port() { return Comm1; }

@@ -7,6 +7,7 @@
 #include "support/user_folders.h"
 #include "ui/main/dialog_provider.h"
 #include "ui/main/main_window.h"
+#include "ui/main/window_session.h"
 
 #include <QAction>
 #include <QFile>
@@ -61,7 +62,7 @@ public:
         options.dialogs = &dialogs;
         options.use_system_ports = false;
         options.candidate_ports = std::move(ports);
-        window = std::make_unique<MainWindow>(options);
+        window = std::make_unique<MainWindow>(session, options);
     }
 
     void write_file(const QString& name, const QByteArray& content) {
@@ -93,5 +94,7 @@ public:
 
     QTemporaryDir dir;
     ScriptedDialogs dialogs;
+    // What the window shows and works on; it outlives the window.
+    WindowSession session;
     std::unique_ptr<MainWindow> window;
 };

@@ -430,7 +430,7 @@ private slots:
         field(148)->setText("7");
         w->find<QComboBox>("cmb_fg_vw")->setCurrentIndex(3);
         const QString from_window = w->dir.filePath("window.skp");
-        QVERIFY(w->window->commands().write_project(from_window));
+        QVERIFY(w->session.commands().write_project(from_window));
 
         Project q;
         new_project(q);

@@ -8,6 +8,7 @@
 #include "ui/main/config_editor.h"
 #include "ui/main/dialog_provider.h"
 #include "ui/main/main_window.h"
+#include "ui/main/window_session.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -41,15 +42,15 @@ public:
         options.program_folder = dir.path();
         options.dialogs = &dialogs;
         options.use_system_ports = false;
-        window = std::make_unique<MainWindow>(options);
-        install_config_editor(*window);
-        new_project(window->project());
+        window = std::make_unique<MainWindow>(session, options);
+        new ConfigEditor(session, *window);
+        new_project(session.project());
         emit window->project_replaced();
         project().projekt_changed = false;
     }
 
-    Project& project() { return window->project(); }
-    const TextTable& texte() { return window->texte(); }
+    Project& project() { return session.project(); }
+    const TextTable& texte() { return session.texte(); }
 
     template <class T> T* find(const QString& name) {
         T* w = window->findChild<T*>(name);
@@ -85,5 +86,6 @@ public:
 
     QTemporaryDir dir;
     RecordingDialogs dialogs;
+    WindowSession session;
     std::unique_ptr<MainWindow> window;
 };

@@ -171,7 +171,7 @@ private slots:
         QFETCH(QString, problem);
         MainWindowRig rig(settings[language]);
         rig.window->start();
-        Project& p = rig.window->project();
+        Project& p = rig.session.project();
         p.projektordner = rig.folder() + '/';
         rig.write_file("tone1k-44k-16bit-stereo-22k.wav", "taken"); // the first name is taken
         QString shown;
@@ -207,7 +207,7 @@ private slots:
         QFETCH(QString, answer);
         MainWindowRig rig(settings[language]);
         rig.window->start();
-        Project& p = rig.window->project();
+        Project& p = rig.session.project();
         p.projektordner = rig.folder() + '/';
         const QString earlier = rig.dir.filePath("earlier.wav");
         QVERIFY(test_wav::write_mono(earlier, 3000, 22050));
@@ -224,7 +224,7 @@ private slots:
         QVERIFY(konfig->isEnabled());
         QCOMPARE(rig.find<QLabel>("lab_status")->text(), status);
         QVERIFY(!rig.window->isWindowModified());
-        QVERIFY(!rig.window->history().can_undo());
+        QVERIFY(!rig.session.history().can_undo());
         rig.dialogs.messages.clear();
 
         rig.find<QToolButton>("cmd_open(0)")->click();
@@ -262,7 +262,7 @@ private slots:
     void gauge_after_refused_file() {
         MainWindowRig rig(settings[0]);
         rig.window->start();
-        Project& p = rig.window->project();
+        Project& p = rig.session.project();
         const QString a = rig.dir.filePath("a.wav");
         const QString b = rig.dir.filePath("b.wav");
         const QString text = rig.dir.filePath("text.wav");
@@ -294,7 +294,7 @@ private slots:
     void module_ready_files_fill_rows() {
         MainWindowRig rig(settings[0]);
         rig.window->start();
-        Project& p = rig.window->project();
+        Project& p = rig.session.project();
         const QString a = rig.dir.filePath("a.wav");
         const QString b = rig.dir.filePath("b.wav");
         QVERIFY(test_wav::write_mono(a, 3000, 22050));

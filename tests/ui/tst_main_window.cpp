@@ -45,6 +45,7 @@ private slots:
     void language_switch_recaptions_at_once();
     void choose_and_remove_file();
     void file_field_and_outputs();
+    void session_outlives_its_window();
 };
 
 void TestMainWindow::startup_data() {
@@ -76,14 +77,14 @@ void TestMainWindow::startup() {
     for (int i = 0; i < 3; ++i)
         QCOMPARE(rig.find<QAction>(QStringLiteral("mnu_sprache_nr(%1)").arg(i))->isChecked(),
                  i == sprache);
-    QTEST(int(rig.window->link().module_port()), "port");
-    QTEST(int(rig.window->link().firmware_version()), "firmware");
+    QTEST(int(rig.session.link().module_port()), "port");
+    QTEST(int(rig.session.link().firmware_version()), "firmware");
     // The search leaves its verdict in the status line; without a search the line is empty.
     const QString status = rig.find<QLabel>("lab_status")->text();
     QTEST(!status.isEmpty(), "searched");
     QVERIFY(rig.window->isVisible());
     QCOMPARE(rig.window->sound_page_index(), 1);
-    QVERIFY(!rig.window->project().projekt_changed);
+    QVERIFY(!rig.session.project().projekt_changed);
     QVERIFY(!rig.find<QProgressBar>("bar_uebertragung")->isVisible());
 }
 
@@ -99,14 +100,14 @@ void TestMainWindow::deleted_or_refused_last_project_gives_new_project() {
     MainWindowRig rig("[FILES]\r\nLASTFILE=last.skp\r\n[RS232]\r\nPORT=1\r\n");
     if (!content.isEmpty())
         rig.write_file(QStringLiteral("last.skp"), content);
-    rig.window->project().slot(10).filename = QStringLiteral("left-over.wav");
+    rig.session.project().slot(10).filename = QStringLiteral("left-over.wav");
     rig.window->start();
 
     QTEST(int(rig.dialogs.messages.size()), "messages");
     QCOMPARE(rig.window->windowTitle(), version_string() + QStringLiteral("[*]"));
-    QCOMPARE(rig.window->project().projektdatei, QString());
+    QCOMPARE(rig.session.project().projektdatei, QString());
     QCOMPARE(rig.find<QLabel>("lab_projekt")->text(), QString());
-    QCOMPARE(rig.window->project().slot(10).filename, QString());
+    QCOMPARE(rig.session.project().slot(10).filename, QString());
 }
 
 // A .skp file opened from the desktop reaches the window as MainWindowOptions::project_file.
@@ -114,17 +115,18 @@ void TestMainWindow::project_given_at_start_opens_in_place_of_the_last() {
     MainWindowRig rig("[FILES]\r\nLASTFILE=last.skp\r\n[RS232]\r\nPORT=1\r\n");
     rig.window->start();
     const QString given = rig.dir.filePath(QStringLiteral("given.skp"));
-    QVERIFY(rig.window->commands().write_project(rig.dir.filePath(QStringLiteral("last.skp"))));
-    QVERIFY(rig.window->commands().write_project(given));
+    QVERIFY(rig.session.commands().write_project(rig.dir.filePath(QStringLiteral("last.skp"))));
+    QVERIFY(rig.session.commands().write_project(given));
 
     MainWindowOptions options;
     options.program_folder = rig.folder();
     options.dialogs = &rig.dialogs;
     options.use_system_ports = false;
     options.project_file = given;
-    MainWindow window(options);
+    WindowSession session;
+    MainWindow window(session, options);
     window.start();
-    QCOMPARE(window.project().projektdatei, given);
+    QCOMPARE(session.project().projektdatei, given);
     QVERIFY(rig.dialogs.messages.isEmpty());
 }
 
@@ -159,7 +161,7 @@ void TestMainWindow::fifos_and_devices_never_hold_up_the_start() {
     QVERIFY(clock.elapsed() < 5000);
     QVERIFY(rig.window->isVisible());
     QVERIFY(rig.dialogs.messages.isEmpty());
-    QCOMPARE(rig.window->project().projektdatei, QString());
+    QCOMPARE(rig.session.project().projektdatei, QString());
 }
 
 void TestMainWindow::control_names() {
@@ -247,7 +249,7 @@ void TestMainWindow::close_question() {
     rig.window->start();
     // Emptied (portable use stays): closing writes the settings into it again.
     QVERIFY(QFile::resize(rig.dir.filePath("soundmodul.ini"), 0));
-    rig.window->project().projekt_changed = true;
+    rig.session.project().projekt_changed = true;
     rig.dialogs.answers = {MsgAnswer(answer)};
 
     QCOMPARE(rig.window->close(), closed);
@@ -263,7 +265,7 @@ void TestMainWindow::close_question() {
 void TestMainWindow::new_project_cancelled_keeps_project() {
     MainWindowRig rig("[RS232]\r\nPORT=1\r\n");
     rig.window->start();
-    Project& p = rig.window->project();
+    Project& p = rig.session.project();
     p.slot(10).filename = QStringLiteral("/x/kept.wav");
     p.projekt_changed = true;
     rig.dialogs.answers = {MsgAnswer::Cancel};
@@ -295,9 +297,9 @@ void TestMainWindow::busy_state_disables_the_controls() {
 
     for (bool busy : {true, false}) {
         if (busy)
-            rig.window->busy().enter_busy();
+            rig.session.busy().enter_busy();
         else
-            rig.window->busy().leave_busy();
+            rig.session.busy().leave_busy();
         for (const QString& name : locked)
             QVERIFY2(rig.find<QWidget>(name)->isEnabled() != busy, qPrintable(name));
         for (const QString& name : free)
@@ -311,19 +313,20 @@ void TestMainWindow::hidden_keys() {
     MainWindowRig rig("[RS232]\r\nPORT=1\r\n");
     rig.window->start();
     int diagnostics = 0;
-    rig.window->hooks().open_diagnostics = [&] { ++diagnostics; };
+    QObject::connect(rig.window.get(), &MainWindow::open_diagnostics_requested,
+                     [&] { ++diagnostics; });
 
-    rig.window->busy().enter_busy();
+    rig.session.busy().enter_busy();
     QTest::keyClick(rig.find<QLineEdit>("txt_filename(0)"), Qt::Key_F12);
     QTest::keyClick(rig.window.get(), Qt::Key_F11);
     QCOMPARE(diagnostics, 0);
-    QVERIFY(!rig.window->link().pruefmodus());
+    QVERIFY(!rig.session.link().pruefmodus());
     QVERIFY(rig.dialogs.messages.isEmpty());
-    rig.window->busy().leave_busy();
+    rig.session.busy().leave_busy();
 
     QTest::keyClick(rig.find<QLineEdit>("txt_filename(0)"), Qt::Key_F12);
     QCOMPARE(diagnostics, 1);
-    QVERIFY(rig.window->link().pruefmodus());
+    QVERIFY(rig.session.link().pruefmodus());
     // F11 is the sound button: with no slot filled it refuses with text #287.
     QTest::keyClick(rig.window.get(), Qt::Key_F11);
     QCOMPARE(rig.dialogs.messages.size(), 1);
@@ -366,7 +369,7 @@ void TestMainWindow::language_switch_recaptions_at_once() {
 void TestMainWindow::choose_and_remove_file() {
     MainWindowRig rig("[RS232]\r\nPORT=1\r\n");
     rig.window->start();
-    Project& p = rig.window->project();
+    Project& p = rig.session.project();
     p.projektordner = rig.folder() + '/';
     const QString wav = rig.dir.filePath("horn.wav");
     QVERIFY(test_wav::write_mono(wav, 5000, 11025));
@@ -397,7 +400,7 @@ void TestMainWindow::choose_and_remove_file() {
     // Play on an empty row does nothing: the window is never locked.
     int locked = 0;
     QTimer probe;
-    connect(&probe, &QTimer::timeout, [&] { locked += rig.window->busy().is_busy(); });
+    connect(&probe, &QTimer::timeout, [&] { locked += rig.session.busy().is_busy(); });
     probe.start(1);
     rig.find<QToolButton>("cmd_play(0)")->click();
     QCOMPARE(locked, 0);
@@ -406,7 +409,7 @@ void TestMainWindow::choose_and_remove_file() {
 void TestMainWindow::file_field_and_outputs() {
     MainWindowRig rig("[RS232]\r\nPORT=1\r\n");
     rig.window->start();
-    Project& p = rig.window->project();
+    Project& p = rig.session.project();
     p.projektordner = rig.folder() + '/';
     rig.find<QTabBar>("ts_1")->setCurrentIndex(1);
     const TextTable& t = rig.window->texte();
@@ -417,7 +420,7 @@ void TestMainWindow::file_field_and_outputs() {
 
     // The hidden word in the first row opens the debugger and empties the field.
     int debugger = 0;
-    rig.window->hooks().open_debugger = [&] { ++debugger; };
+    QObject::connect(rig.window.get(), &MainWindow::open_debugger_requested, [&] { ++debugger; });
     QTest::keyClicks(rig.find<QLineEdit>("txt_filename(0)"), "kiwi");
     QCOMPARE(debugger, 1);
     QCOMPARE(rig.find<QLineEdit>("txt_filename(0)")->text(), QString());
@@ -448,6 +451,26 @@ void TestMainWindow::file_field_and_outputs() {
     scroll->setValue(scroll->maximum());
     const PageRows& rows = rig.window->sound_page()->rows();
     QCOMPARE(rows.slot[rows.visible - 1], 62);
+}
+
+// The session outlives the window that showed it: afterwards nothing the session does (its
+// busy state, front end, undo history, file commands) reaches into the window.
+void TestMainWindow::session_outlives_its_window() {
+    MainWindowRig rig("[RS232]\r\nPORT=1\r\n");
+    rig.window->start();
+    rig.window.reset();
+
+    rig.session.busy().enter_busy();
+    rig.session.busy().leave_busy();
+    rig.session.frontend().set_status(QStringLiteral("after the window"));
+    rig.session.frontend().show_progress(QStringLiteral("after the window"), 1, 2);
+    Project& project = rig.session.project();
+    project.slot(1).filename = QStringLiteral("after.wav");
+    rig.session.history().commit();
+    project.projekt_changed = false;
+    QVERIFY(rig.session.commands().new_project());
+    QCOMPARE(project.slot(1).filename, QString());
+    QVERIFY(rig.dialogs.messages.isEmpty());
 }
 
 QTEST_MAIN(TestMainWindow)

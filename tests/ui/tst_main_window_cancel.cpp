@@ -53,12 +53,12 @@ private Q_SLOTS:
         const QString wav = rig.dir.filePath("idle.wav");
         QVERIFY(test_wav::write_mono(wav, 12000, 11025));
         rig.window->start();
-        rig.window->project().slot(2).filename = wav;
+        rig.session.project().slot(2).filename = wav;
         QVERIFY(rig.window->analyse_sounds());
         const TextTable& t = rig.window->texte();
         if (transfer == "backup") {
             click(rig, "cmd_daten_uebertragen");
-            QVERIFY(!rig.window->link().transfer_stopped());
+            QVERIFY(!rig.session.link().transfer_stopped());
             rig.dialogs.save_answers << rig.dir.filePath(QStringLiteral("out/m.skp"));
         }
 
@@ -82,7 +82,7 @@ private Q_SLOTS:
                     QTest::mouseClick(cancel, Qt::LeftButton);
                     since_cancel.start();
                 }
-            } else if (usable_after < 0 && !rig.window->busy().is_busy() && upload->isEnabled()) {
+            } else if (usable_after < 0 && !rig.session.busy().is_busy() && upload->isEnabled()) {
                 usable_after = since_cancel.elapsed();
             }
         });
@@ -96,9 +96,9 @@ private Q_SLOTS:
 
         QCOMPARE(caption, t(texts_transfer::cancel_button));
         QVERIFY2(usable_after < 1000, qPrintable(QString::number(usable_after)));
-        QVERIFY(rig.window->link().transfer_cancelled());
-        QVERIFY(!rig.window->link().transfer_failed());
-        QVERIFY(!rig.window->link().port_open());
+        QVERIFY(rig.session.link().transfer_cancelled());
+        QVERIFY(!rig.session.link().transfer_failed());
+        QVERIFY(!rig.session.link().port_open());
         QVERIFY(!cancel->isVisible());
         QVERIFY(!bar->isVisible());
         QVERIFY(rig.dialogs.messages.isEmpty());
@@ -111,8 +111,8 @@ private Q_SLOTS:
         // The next upload of the same project, as a whole (a resume offer answered No).
         rig.dialogs.answers << MsgAnswer::No;
         click(rig, "cmd_daten_uebertragen");
-        QVERIFY(!rig.window->link().transfer_stopped());
-        QVERIFY(!rig.window->project().sounddaten_changed);
+        QVERIFY(!rig.session.link().transfer_stopped());
+        QVERIFY(!rig.session.project().sounddaten_changed);
         // The summary says whether the upload was verified.
         QStringList pieces = t(texts_transfer::summary_sounds_verified)
                                  .split(QRegularExpression(QStringLiteral("%\\d")));
@@ -121,9 +121,9 @@ private Q_SLOTS:
         const QRegularExpression summary(QLatin1Char('^') + pieces.join(QStringLiteral(".*")) +
                                          QLatin1Char('$'));
         QCOMPARE(summary.match(status->text()).hasMatch(), transfer == "verify");
-        const FlashImage& image = rig.window->flash_image();
+        const FlashImage& image = rig.session.flash_image();
         const QByteArray sound = image.bytes.left(image.sound_data_end);
-        const QByteArray config = rig.window->config_block().uploaded();
+        const QByteArray config = rig.session.config_block().uploaded();
         sim.stop();
         const QByteArray flash = sim.flash();
         QVERIFY(flash.left(sound.size()) == sound);

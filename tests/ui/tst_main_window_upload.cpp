@@ -69,8 +69,8 @@ void TestMainWindowUpload::upload() {
     const QString wav = rig.dir.filePath("idle.wav");
     QVERIFY(test_wav::write_mono(wav, 6000, 11025));
     rig.window->start();
-    QCOMPARE(rig.window->link().firmware_version(), 130);
-    rig.window->project().slot(2).filename = wav;
+    QCOMPARE(rig.session.link().firmware_version(), 130);
+    rig.session.project().slot(2).filename = wav;
     QVERIFY(rig.window->analyse_sounds());
 
     int highest = -1;
@@ -80,7 +80,7 @@ void TestMainWindowUpload::upload() {
     auto* button = rig.find<QPushButton>("cmd_daten_uebertragen");
     QTimer probe;
     connect(&probe, &QTimer::timeout, [&] {
-        if (!rig.window->busy().is_busy())
+        if (!rig.session.busy().is_busy())
             return;
         auto* bar = rig.find<QProgressBar>("bar_uebertragung");
         if (bar->isVisible())
@@ -96,7 +96,7 @@ void TestMainWindowUpload::upload() {
     std::unique_ptr<FrmUsbtest> usbtest;
     if (debugger) {
         usbtest =
-            std::make_unique<FrmUsbtest>(rig.window->link(), QLatin1Char('.'), rig.window.get());
+            std::make_unique<FrmUsbtest>(rig.session.link(), QLatin1Char('.'), rig.window.get());
         usbtest->show();
         auto* cyclic = usbtest->findChild<QCheckBox*>(QStringLiteral("chk_timer"));
         QTest::mouseClick(cyclic, Qt::LeftButton);
@@ -114,7 +114,7 @@ void TestMainWindowUpload::upload() {
         QTRY_VERIFY_WITH_TIMEOUT(!usbtest->exchange_running(), 5000); // a read-out under way ends
     }
 
-    QVERIFY(!rig.window->busy().is_busy());
+    QVERIFY(!rig.session.busy().is_busy());
     QVERIFY(locked_seen);
     QVERIFY(!unlocked_while_busy);
     QVERIFY(hourglass_seen);
@@ -126,11 +126,11 @@ void TestMainWindowUpload::upload() {
     if (fault.isEmpty()) {
         QVERIFY2(rig.dialogs.messages.isEmpty(), qPrintable(rig.dialogs.messages.value(0).text));
         QVERIFY(highest > 0);
-        QVERIFY(!rig.window->project().sounddaten_changed);
+        QVERIFY(!rig.session.project().sounddaten_changed);
     } else {
         QCOMPARE(rig.dialogs.messages.size(), 1);
         QVERIFY2(status.contains(t[265]) && status.contains(t[290]), qPrintable(status));
-        QCOMPARE(rig.window->link().module_port(), 0);
+        QCOMPARE(rig.session.link().module_port(), 0);
     }
 }
 

@@ -76,10 +76,10 @@ private slots:
         rig.window->start();
         auto* tick = rig.find<QAction>(QStringLiteral("mnu_schnittstelle_pruefen"));
         QVERIFY(tick->isChecked());
-        QVERIFY(rig.window->link().verify_after_upload());
+        QVERIFY(rig.session.link().verify_after_upload());
         rig.click_in_interface_menu("mnu_schnittstelle_pruefen");
         QVERIFY(!tick->isChecked());
-        QVERIFY(!rig.window->link().verify_after_upload());
+        QVERIFY(!rig.session.link().verify_after_upload());
         rig.window->close();
         QVERIFY(rig.settings_file().contains("VERIFY=0"));
     }
@@ -101,7 +101,7 @@ private slots:
         ModuleSim sim(flash_file(QStringLiteral("c.bin"), module_flash(p, 0)));
         MainWindowRig rig(settings_for(sim.device(), sprache).constData());
         rig.window->start();
-        QVERIFY(!rig.window->project().projekt_changed);
+        QVERIFY(!rig.session.project().projekt_changed);
         rig.click_in_interface_menu("mnu_konfiguration_lesen");
         QTRY_COMPARE(rig.dialogs.messages.size(), 1);
         const TextTable& t = rig.window->texte();
@@ -109,9 +109,9 @@ private slots:
         QVERIFY(rig.dialogs.messages[0].text.contains(QStringLiteral("CV149, CV223")));
         QVERIFY2(rig.dialogs.messages[0].text.contains(volume),
                  qPrintable(rig.dialogs.messages[0].text));
-        QCOMPARE(rig.window->project().cv(149), 80);
-        QCOMPARE(rig.window->project().cv(223), 5);
-        QVERIFY(rig.window->project().projekt_changed);
+        QCOMPARE(rig.session.project().cv(149), 80);
+        QCOMPARE(rig.session.project().cv(223), 5);
+        QVERIFY(rig.session.project().projekt_changed);
         QCOMPARE(rig.find<QAction>(QStringLiteral("mnu_konfiguration_lesen"))->text(),
                  t(texts_readback::menu_read_config));
     }
@@ -161,7 +161,7 @@ private slots:
         rig.click_in_interface_menu("mnu_soundmodul_sichern");
         if (earlier)
             QTRY_VERIFY(!rig.dialogs.messages.isEmpty());
-        QTRY_VERIFY(!rig.window->busy().is_busy());
+        QTRY_VERIFY(!rig.session.busy().is_busy());
         probe.stop();
         const QStringList files =
             QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot);
@@ -191,7 +191,7 @@ private slots:
             QCOMPARE(rig.dialogs.messages.last().title, t(texts_readback::backup_title));
             QVERIFY(rig.dialogs.messages.last().text.contains(folder + QStringLiteral("/m.skp")));
         }
-        QVERIFY(!rig.window->link().transfer_failed());
+        QVERIFY(!rig.session.link().transfer_failed());
     }
 };
 

@@ -87,7 +87,7 @@ private slots:
         t.apply_language(sprache);
         const QString raw = rig.module_wav(QStringLiteral("idle.wav"), loop_signals::engine(3.0));
         rig.take(idle_row, raw);
-        QCOMPARE(rig.window->project().slot(2).filename, raw);
+        QCOMPARE(rig.session.project().slot(2).filename, raw);
         auto* mark = rig.find<QToolButton>(QStringLiteral("cmd_naht(%1)").arg(idle_row));
         QTRY_VERIFY(mark->isVisible());
         QVERIFY2(mark->toolTip().contains(QString(t(loop_click)).section(QLatin1Char(' '), 0, 0)),
@@ -106,7 +106,7 @@ private slots:
         rig.click(make);
         const QString copy = rig.dir.filePath(QStringLiteral("idle-loop.wav"));
         QVERIFY(QFile::exists(copy));
-        QCOMPARE(rig.window->project().slot(2).filename, copy);
+        QCOMPARE(rig.session.project().slot(2).filename, copy);
         QTRY_VERIFY(!mark->isVisible());
 
         rig.click(view->findChild<QPushButton*>(QStringLiteral("cmd_schleife_abspielen")));
@@ -118,7 +118,7 @@ private slots:
         view->close();
 
         rig.undo();
-        QCOMPARE(rig.window->project().slot(2).filename, raw);
+        QCOMPARE(rig.session.project().slot(2).filename, raw);
         QTRY_VERIFY(mark->isVisible());
     }
 
@@ -147,15 +147,15 @@ private slots:
         QCOMPARE(rig.find<QAction>("mnu_bearbeiten_lautheit")->text(), t(loudness_match));
         rig.choose_menu_item(QStringLiteral("mnu_bearbeiten"),
                              QStringLiteral("mnu_bearbeiten_lautheit"));
-        QCOMPARE(rig.window->project().slot(2).filename,
+        QCOMPARE(rig.session.project().slot(2).filename,
                  rig.dir.filePath(QStringLiteral("quiet-matched.wav")));
-        QCOMPARE(rig.window->project().slot(39).filename,
+        QCOMPARE(rig.session.project().slot(39).filename,
                  rig.dir.filePath(QStringLiteral("loud-matched.wav")));
         QTRY_VERIFY(std::abs(lufs(gear1_row) - lufs(idle_row)) <= 1.0);
 
         rig.undo();
-        QCOMPARE(rig.window->project().slot(2).filename, a);
-        QCOMPARE(rig.window->project().slot(39).filename, b);
+        QCOMPARE(rig.session.project().slot(2).filename, a);
+        QCOMPARE(rig.session.project().slot(39).filename, b);
     }
 };
 

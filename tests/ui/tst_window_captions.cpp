@@ -33,12 +33,12 @@ QByteArray settings(int sprache) {
 
 // Opens the diagnostics window or the debugger through the main window.
 QWidget* open_window(MainWindowRig& rig, const QString& window) {
-    install_secondary_windows(*rig.window);
+    new SecondaryWindows(rig.session, *rig.window);
     rig.window->start();
     if (window == QLatin1String("frm_diagnose"))
-        rig.window->hooks().open_diagnostics();
+        emit rig.window->open_diagnostics_requested();
     else
-        rig.window->hooks().open_debugger();
+        emit rig.window->open_debugger_requested();
     return top_level(window);
 }
 

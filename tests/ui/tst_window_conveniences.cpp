@@ -51,7 +51,7 @@ void add_languages() {
 
 struct Rig : MainWindowRig {
     explicit Rig(int sprache) : MainWindowRig(settings_in(sprache).constData()) {
-        install_config_editor(*window);
+        new ConfigEditor(session, *window);
         window->start();
         // The test screen is small: a window as on a common screen, so the mouse reaches the
         // whole configuration page.
@@ -60,7 +60,7 @@ struct Rig : MainWindowRig {
         if (!QTest::qWaitForWindowActive(window.get()))
             qWarning("the window did not become active");
     }
-    Project& p() { return window->project(); }
+    Project& p() { return session.project(); }
     void keys(QKeyCombination combination, int times = 1) {
         for (int i = 0; i < times; ++i)
             QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget()
@@ -219,14 +219,14 @@ private slots:
 
         // Ctrl+Shift+S, then Ctrl+S without a dialog.
         rig.p().set_txt_cv(221, 5);
-        rig.window->history().commit();
+        rig.session.history().commit();
         rig.dialogs.save_answers = {a};
         rig.keys(QKeyCombination(Qt::CTRL | Qt::SHIFT, Qt::Key_S));
         QVERIFY(QFile::exists(a));
         QVERIFY(!rig.window->isWindowModified());
         QVERIFY(rig.window->windowTitle().startsWith(QStringLiteral("a.skp[*]")));
         rig.p().set_txt_cv(221, 6);
-        rig.window->history().commit();
+        rig.session.history().commit();
         QVERIFY(rig.window->isWindowModified());
         rig.keys(QKeyCombination(Qt::CTRL, Qt::Key_S));
         QVERIFY(rig.dialogs.save_answers.isEmpty());
@@ -243,7 +243,7 @@ private slots:
         // Newest first; a project that is gone is greyed.
         QMenu* recent = rig.find<QMenu>("mnu_datei_zuletzt");
         QCOMPARE(recent->title(), t(txt_zuletzt_geoeffnet));
-        QCOMPARE(rig.window->settings().recent, (QStringList{b, a}));
+        QCOMPARE(rig.session.settings().recent, (QStringList{b, a}));
         QVERIFY(QFile::remove(a));
         emit recent->aboutToShow();
         rig.window->apply_language(sprache); // refills the menu
@@ -259,7 +259,7 @@ private slots:
 
         // A change, then the first entry: the save question comes first.
         rig.p().set_txt_cv(221, 9);
-        rig.window->history().commit();
+        rig.session.history().commit();
         rig.dialogs.answers = {MsgAnswer::No};
         const qsizetype asked = rig.dialogs.messages.size();
         first->trigger();
@@ -293,10 +293,10 @@ private slots:
         QCOMPARE(asked[1].file_name, QStringLiteral("p.skp"));
         QCOMPARE(QDir(asked[1].initial_folder), QDir(sub));
 
-        rig.window->settings().pfad_projekt = rig.folder(); // the program's folder
+        rig.session.settings().pfad_projekt = rig.folder(); // the program's folder
         rig.keys(QKeyCombination(Qt::CTRL, Qt::Key_O));
         QCOMPARE(QDir(asked.last().initial_folder), QDir(sub));
-        rig.window->settings().pfad_sound = rig.folder();
+        rig.session.settings().pfad_sound = rig.folder();
         rig.click(rig.find<QToolButton>("cmd_open(0)"));
         QCOMPARE(QDir(asked.last().initial_folder), QDir(sub));
         for (const char* pattern : {"*.wav", "*.flac", "*.ogg", "*.opus", "*.mp3", "*.aiff"})
@@ -309,7 +309,7 @@ private slots:
         const QString skp = rig.dir.filePath("dropped.skp");
         rig.dialogs.save_answers = {skp};
         rig.p().set_txt_cv(221, 33);
-        QVERIFY(rig.window->commands().save_as());
+        QVERIFY(rig.session.commands().save_as());
         rig.keys(QKeyCombination(Qt::CTRL, Qt::Key_N));
         const QString wav = rig.dir.filePath("x.wav");
         QVERIFY(test_wav::write_mono(wav, 100, 11025));
@@ -317,7 +317,7 @@ private slots:
         // Other files are no project: the window does not take them.
         QVERIFY(!drop_on(rig.window.get(), {wav}));
         rig.p().set_txt_cv(221, 1);
-        rig.window->history().commit();
+        rig.session.history().commit();
         // Cancel at the save question keeps the project.
         rig.dialogs.answers = {MsgAnswer::Cancel};
         QVERIFY(drop_on(rig.window.get(), {wav, skp}));
@@ -327,9 +327,9 @@ private slots:
         QCOMPARE(rig.p().projektdatei, skp);
         QCOMPARE(rig.p().cv(221), 33);
         // Not while a transfer runs.
-        rig.window->busy().enter_busy();
+        rig.session.busy().enter_busy();
         QVERIFY(!drop_on(rig.window.get(), {skp}));
-        rig.window->busy().leave_busy();
+        rig.session.busy().leave_busy();
     }
 
     void qt_texts_follow_the_language() {

@@ -13,6 +13,7 @@
 #include "ui/main/sound_page.h"
 #include "ui/main/sound_row.h"
 #include "ui/main/step_chart.h"
+#include "ui/main/window_session.h"
 #include "ui/windows/frm_diagnose.h"
 #include "ui/windows/frm_info.h"
 #include "ui/windows/frm_usbtest.h"
@@ -60,6 +61,7 @@ struct Rig {
     QTemporaryDir dir;
     QuietDialogs dialogs;
     Kora8Sim sim;
+    WindowSession session;
     std::unique_ptr<MainWindow> window;
 
     Rig() {
@@ -70,13 +72,13 @@ struct Rig {
         options.dialogs = &dialogs;
         options.candidate_ports = {sim.device_path()};
         options.use_system_ports = false;
-        window = std::make_unique<MainWindow>(options);
-        install_config_editor(*window);
-        install_secondary_windows(*window);
-        new_project(window->project());
+        window = std::make_unique<MainWindow>(session, options);
+        new ConfigEditor(session, *window);
+        new SecondaryWindows(session, *window);
+        new_project(session.project());
         emit window->project_replaced();
-        window->link().port().set_settings(QString::fromLatin1(ModuleLink::line_settings));
-        window->link().module_found(1, 130);
+        session.link().port().set_settings(QString::fromLatin1(ModuleLink::line_settings));
+        session.link().module_found(1, 130);
         window->show();
     }
     SecondaryWindows* windows() { return SecondaryWindows::of(*window); }
@@ -109,7 +111,7 @@ void TestWindowsMain::kiwi_opens_the_debugger() {
     QVERIFY(debugger->isVisible());
     QVERIFY(!debugger->isModal());
     QCOMPARE(field->text(), QString());
-    rig.window->hooks().close_secondary_windows();
+    emit rig.window->closing();
     QTRY_VERIFY(!debugger);
 }
 
@@ -120,7 +122,7 @@ void TestWindowsMain::f12_opens_the_test_program_and_the_chart_follows() {
     QPointer<FrmDiagnose> diagnose = rig.windows()->diagnose();
     QVERIFY(diagnose);
     QVERIFY(diagnose->isModal());
-    QVERIFY(rig.window->link().pruefmodus());
+    QVERIFY(rig.session.link().pruefmodus());
     QVERIFY(diagnose->findChild<QCheckBox*>("chk_test")->isChecked());
     StepChart* chart = step_chart(*rig.window);
     QVERIFY(chart);
@@ -131,7 +133,7 @@ void TestWindowsMain::f12_opens_the_test_program_and_the_chart_follows() {
     QTRY_VERIFY(!diagnose);
     QVERIFY(!chart->diagnose_aktiv());
     QVERIFY(!rig.windows()->live().diagnose_aktiv);
-    QVERIFY(!rig.window->link().port_open());
+    QVERIFY(!rig.session.link().port_open());
     QVERIFY(rig.dialogs.messages.isEmpty());
 }
 
@@ -139,19 +141,19 @@ void TestWindowsMain::no_module_no_window() {
     // The search finds nothing on a port that does not answer: no window opens.
     Rig rig;
     rig.sim.add_fault(*kora8::FaultSpec::parse("ident:1:silent"));
-    rig.window->link().forget_module();
-    rig.window->hooks().open_diagnostics();
+    rig.session.link().forget_module();
+    emit rig.window->open_diagnostics_requested();
     QVERIFY(!rig.windows()->diagnose());
-    QCOMPARE(rig.window->link().module_port(), quint8(0));
+    QCOMPARE(rig.session.link().module_port(), quint8(0));
 }
 
 void TestWindowsMain::web_pages_open_with_the_default_handler() {
     Rig rig;
     UrlSink sink;
-    rig.window->settings().web_host = QStringLiteral("downloads.example");
-    rig.window->link().module_found(4, 130);
-    rig.window->hooks().open_download(1);
-    rig.window->hooks().open_klang_depot();
+    rig.session.settings().web_host = QStringLiteral("downloads.example");
+    rig.session.link().module_found(4, 130);
+    emit rig.window->open_download_requested(1);
+    emit rig.window->open_klang_depot_requested();
     QCOMPARE(sink.opened.size(), 2);
     const QString sounds = sink.opened[0].toString();
     QVERIFY2(QRegularExpression("^https://downloads\\.example/modellbau/service/kora-8/"
@@ -168,7 +170,7 @@ void TestWindowsMain::manual_missing_gives_the_message() {
     Rig rig;
     UrlSink sink;
     rig.window->apply_language(1);
-    rig.window->hooks().open_manual();
+    emit rig.window->open_manual_requested();
     QVERIFY(sink.opened.isEmpty());
     QCOMPARE(rig.dialogs.messages.size(), 1);
     QVERIFY(rig.dialogs.messages[0].startsWith("The manual could not be opened!\r\r"));

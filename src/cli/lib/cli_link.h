@@ -4,8 +4,11 @@
 #include "cli/lib/cli_interrupt.h"
 #include "link/module_link.h"
 #include "link/qt_serial_port.h"
+#include "workflow/session.h"
 
-// The link of one command on a real (or pseudo-) terminal.
+// The session of one command that talks to the module on a real (or pseudo-) terminal: the
+// port, and a Session in the command's texts, settings and front end that holds the link, the
+// project and the flash image the command works on.
 struct CliLink {
     explicit CliLink(CliContext& ctx, LinkSetup setup = {});
     // Identifies the module on `device` alone, as the search does for that one port. A port
@@ -15,7 +18,8 @@ struct CliLink {
     bool find_module(const QString& device);
 
     QtSerialPort port;
-    ModuleLink link;
+    Session session;
+    ModuleLink& link = session.link();
     CliInterrupt interrupt{link};
 };
 

@@ -1,11 +1,10 @@
 #include "cli/lib/cli.h"
 #include "cli/lib/cli_context.h"
-#include "cli/lib/cli_interrupt.h"
+#include "cli/lib/cli_link.h"
 
 #include "link/firmware_decoder.h"
 #include "link/firmware_update.h"
 #include "link/module_link.h"
-#include "link/qt_serial_port.h"
 #include "sound/flash_image.h"
 #include "text/texts_cli.h"
 
@@ -49,21 +48,17 @@ int cmd_firmware(CliContext& ctx, const QStringList& args) {
     if (!cli_input_exists(ctx, file))
         return ExitRefused;
 
-    QtSerialPort port;
-    port.set_settings(QString::fromLatin1(ModuleLink::line_settings));
-    ModuleLink link(port, ctx.frontend, ctx.busy, ctx.texte);
-    const CliInterrupt interrupt(link);
-    link.apply_port_settings(0, device);
+    CliLink cli(ctx);
+    cli.link.apply_port_settings(0, device);
     if (yes)
         ctx.frontend.answers = {MsgAnswer::Yes};
-    FlashImage image;
-    QString pfad_firmware = ctx.settings.pfad_firmware;
-    const FirmwareUpdateTarget target{image, FirmwareKey::from_settings(ctx.settings),
-                                      pfad_firmware};
-    const FirmwareUpdateResult result = firmware_update(link, target, file);
+    const FirmwareUpdateTarget target{cli.session.flash_image(),
+                                      FirmwareKey::from_settings(ctx.settings),
+                                      cli.session.settings().pfad_firmware};
+    const FirmwareUpdateResult result = firmware_update(cli.link, target, file);
     if (result == FirmwareUpdateResult::Cancelled && !yes)
         QTextStream(stderr) << "tonlotse-cli: " << ctx.texte(texts_cli::firmware_declined) << '\n';
-    return interrupt.exit_code(exit_status(result));
+    return cli.interrupt.exit_code(exit_status(result));
 }
 
 int cmd_decode(CliContext& ctx, const QStringList& args) {

@@ -21,12 +21,12 @@
 
 namespace {
 
-// What an upload command needs: the project, opened and analysed as the window opens it, and
-// the image the upload builds from it.
+// What an upload command needs: the session's project, opened and analysed as the window opens
+// it, and the image the upload builds from it into the session's flash image.
 struct UploadSource {
-    Project project;
-    std::unique_ptr<FlashImage> flash = std::make_unique<FlashImage>();
-    ConfigBlock block;
+    explicit UploadSource(Session& session) : session(session), project(session.project()) {}
+    Session& session;
+    Project& project;
     std::unique_ptr<ProjectUploadImage> image;
     int recordings_named = 0; // slots naming a file as the project was read
 
@@ -50,8 +50,9 @@ bool open_for_upload(CliContext& ctx, const QString& path, UploadSource& source)
     FlashBuildOptions options;
     options.programm_version = programm_version;
     options.log_folder = default_log_folder();
-    source.image = std::make_unique<ProjectUploadImage>(source.project, *source.flash, source.block,
-                                                        analysis, options);
+    source.image =
+        std::make_unique<ProjectUploadImage>(source.project, source.session.flash_image(),
+                                             source.session.config_block(), analysis, options);
     return true;
 }
 
@@ -69,10 +70,10 @@ int run_upload(CliContext& ctx, QStringList args, const char* command, Run trans
         return command_usage_error(command);
     if (!cli_load_settings(ctx))
         return ExitUsage;
-    UploadSource source;
+    CliLink cli(ctx);
+    UploadSource source(cli.session);
     if (!open_for_upload(ctx, path, source))
         return ExitRefused;
-    CliLink cli(ctx);
     cli.link.set_verify_after_upload(verify);
     cli.link.set_resume_record_path(cli_resume_record_path(ctx));
     const Transfer session = cli.link.begin_transfer();
@@ -109,7 +110,7 @@ bool word_and_port(const QStringList& args, QString& word, QString& device) {
 }
 
 CliLink::CliLink(CliContext& ctx, LinkSetup setup)
-    : link(port, ctx.frontend, ctx.busy, ctx.texte, std::move(setup)) {
+    : session(port, ctx.frontend, ctx.busy, ctx.texte, ctx.settings, std::move(setup)) {
     port.set_settings(QString::fromLatin1(ModuleLink::line_settings));
 }
 

@@ -27,7 +27,7 @@ int cmd_read_config(CliContext& ctx, const QStringList& args) {
     if (!config)
         return module.interrupt.exit_code(ExitTransfer);
 
-    Project project;
+    Project& project = module.session.project();
     new_project(project);
     // What differs from a new project, one CV a line: "cv<TAB>new value<TAB>read value"; the
     // same list by caption on stderr, as the window shows it.
@@ -37,9 +37,7 @@ int cmd_read_config(CliContext& ctx, const QStringList& args) {
         stdout_stream << c.cv << '\t' << c.before << '\t' << c.after << '\n';
     stdout_stream.flush();
     report_config_taken_over(ctx.frontend, ctx.texte, changes);
-    FileDialogState dialog;
-    ProjectCommands commands(project, ctx.settings, dialog, ctx.frontend, ctx.texte);
-    return commands.write_project(out) ? ExitOk : ExitRefused;
+    return module.session.commands().write_project(out) ? ExitOk : ExitRefused;
 }
 
 int cmd_backup(CliContext& ctx, const QStringList& args) {

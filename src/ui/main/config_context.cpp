@@ -4,13 +4,14 @@
 #include "ui/main/config_cv_field.h"
 #include "ui/main/config_cv_ranges.h"
 #include "ui/main/main_window.h"
+#include "workflow/session.h"
 
 Project& ConfigContext::project() {
-    return window_.project();
+    return session_.project();
 }
 
 const TextTable& ConfigContext::texte() const {
-    return window_.texte();
+    return session_.texte();
 }
 
 void ConfigContext::edit(const std::function<void(Project&)>& change, int merge_key) {
@@ -19,7 +20,7 @@ void ConfigContext::edit(const std::function<void(Project&)>& change, int merge_
     change(project());
     project().projekt_changed = true;
     window_.status_konfiguration_changed();
-    window_.history().commit(merge_key);
+    session_.history().commit(merge_key);
     refresh();
 }
 
@@ -43,7 +44,7 @@ CvField* ConfigContext::make_field(int cv, QWidget* parent) {
 }
 
 void ConfigContext::field_left(CvField* f) {
-    window_.history().seal();
+    session_.history().seal();
     // Giving the focus back to a failing field makes the next field lose it at once: that
     // field was never entered, so it is not checked.
     if (checking_)
@@ -51,8 +52,8 @@ void ConfigContext::field_left(CvField* f) {
     const int value = f->value();
     if (const auto range = cv_range(f->cv()); range && (value < range->min || value > range->max)) {
         checking_ = true;
-        window_.frontend().message(texte()[331], cv_range_message(texte(), *range),
-                                   MsgIcon::Critical);
+        session_.frontend().message(texte()[331], cv_range_message(texte(), *range),
+                                    MsgIcon::Critical);
         f->setFocus(Qt::OtherFocusReason);
         checking_ = false;
         return;

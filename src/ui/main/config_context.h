@@ -7,14 +7,17 @@ class CvField;
 class MainWindow;
 class Project;
 class QWidget;
+class Session;
 class TextTable;
 
-// What every configuration page shares: the window with its project and texts, the field
-// array txt_cv, and the one road by which an edit reaches the model.
+// What every configuration page shares: the session with its project and texts, the window
+// whose signals the pages follow, the field array txt_cv, and the one road by which an edit
+// reaches the model.
 class ConfigContext {
 public:
-    explicit ConfigContext(MainWindow& window) : window_(window) {}
+    ConfigContext(Session& session, MainWindow& window) : session_(session), window_(window) {}
 
+    Session& session() { return session_; }
     MainWindow& window() { return window_; }
     Project& project();
     const TextTable& texte() const;
@@ -38,6 +41,7 @@ public:
 private:
     void field_left(CvField* field);
 
+    Session& session_;
     MainWindow& window_;
     QMap<int, CvField*> fields_;
     bool refreshing_ = false;

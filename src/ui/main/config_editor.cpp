@@ -12,73 +12,55 @@
 
 #include <QTabWidget>
 #include <QVBoxLayout>
-#include <memory>
-#include <vector>
 
-namespace {
+ConfigEditor::ConfigEditor(Session& session, MainWindow& window)
+    : QObject(&window), ctx_(session, window) {
+    setObjectName(QStringLiteral("config_editor"));
+    QTabWidget* tabs = window.konfig_tabs();
+    auto add = [&](int tab, ConfigPage* page) {
+        QWidget* holder = tabs->widget(tab);
+        auto* layout = holder->layout() ? holder->layout() : new QVBoxLayout(holder);
+        layout->setContentsMargins(6, 6, 6, 6);
+        layout->addWidget(page);
+        pages_.push_back(page);
+        return page;
+    };
+    if (tabs->count() < 6)
+        return;
+    add(0, new ConfigPageAllgemein(ctx_, tabs->widget(0)));
+    add(1, new ConfigPageProp(ctx_, tabs->widget(1)));
+    ausgaenge_ = new ConfigPageAusgaenge(ctx_, tabs->widget(2));
+    add(2, ausgaenge_);
+    add(3, new ConfigPageZufall(ctx_, tabs->widget(3)));
+    add(4, new ConfigPageNautic(ctx_, tabs->widget(4)));
+    fahrsound_ = new ConfigPageFahrsound(ctx_, tabs->widget(5));
+    add(5, fahrsound_);
 
-// Owns the pages' shared context; lives as long as the window.
-class ConfigEditor : public QObject {
-public:
-    explicit ConfigEditor(MainWindow& window) : QObject(&window), ctx_(window) {
-        setObjectName(QStringLiteral("config_editor"));
-        QTabWidget* tabs = window.konfig_tabs();
-        auto add = [&](int tab, ConfigPage* page) {
-            QWidget* holder = tabs->widget(tab);
-            auto* layout = holder->layout() ? holder->layout() : new QVBoxLayout(holder);
-            layout->setContentsMargins(6, 6, 6, 6);
-            layout->addWidget(page);
-            pages_.push_back(page);
-            return page;
-        };
-        if (tabs->count() < 6)
-            return;
-        add(0, new ConfigPageAllgemein(ctx_, tabs->widget(0)));
-        add(1, new ConfigPageProp(ctx_, tabs->widget(1)));
-        ausgaenge_ = new ConfigPageAusgaenge(ctx_, tabs->widget(2));
-        add(2, ausgaenge_);
-        add(3, new ConfigPageZufall(ctx_, tabs->widget(3)));
-        add(4, new ConfigPageNautic(ctx_, tabs->widget(4)));
-        fahrsound_ = new ConfigPageFahrsound(ctx_, tabs->widget(5));
-        add(5, fahrsound_);
-
-        ctx_.refresh_pages = [this] {
-            for (ConfigPage* page : pages_)
-                page->refresh();
-        };
-        connect(&window, &MainWindow::project_replaced, this, [this] { ctx_.refresh(); });
-        connect(&window, &MainWindow::project_restored, this, [this] { ctx_.refresh(); });
-        connect(&window, &MainWindow::language_applied, this, [this] {
-            for (ConfigPage* page : pages_)
-                page->retranslate();
-            ctx_.refresh();
-        });
-        connect(tabs, &QTabWidget::currentChanged, this, [this] { page_shown(); });
-        connect(&window, &MainWindow::konfig_page_shown, this, [this] { page_shown(); });
+    ctx_.refresh_pages = [this] {
+        for (ConfigPage* page : pages_)
+            page->refresh();
+    };
+    connect(&window, &MainWindow::project_replaced, this, [this] { ctx_.refresh(); });
+    connect(&window, &MainWindow::project_restored, this, [this] { ctx_.refresh(); });
+    connect(&window, &MainWindow::language_applied, this, [this] {
         for (ConfigPage* page : pages_)
             page->retranslate();
         ctx_.refresh();
-    }
+    });
+    connect(tabs, &QTabWidget::currentChanged, this, [this] { page_shown(); });
+    connect(&window, &MainWindow::konfig_page_shown, this, [this] { page_shown(); });
+    for (ConfigPage* page : pages_)
+        page->retranslate();
+    ctx_.refresh();
+}
 
-    StepChart* chart() const { return fahrsound_ ? fahrsound_->chart() : nullptr; }
+StepChart* ConfigEditor::chart() const {
+    return fahrsound_ ? fahrsound_->chart() : nullptr;
+}
 
-private:
-    void page_shown() {
-        ausgaenge_->redraw_headings();
-        fahrsound_->chart()->draw_fg();
-    }
-
-    ConfigContext ctx_;
-    std::vector<ConfigPage*> pages_;
-    ConfigPageAusgaenge* ausgaenge_ = nullptr;
-    ConfigPageFahrsound* fahrsound_ = nullptr;
-};
-
-} // namespace
-
-void install_config_editor(MainWindow& window) {
-    if (!window.findChild<QObject*>(QStringLiteral("config_editor"), Qt::FindDirectChildrenOnly))
-        new ConfigEditor(window);
+void ConfigEditor::page_shown() {
+    ausgaenge_->redraw_headings();
+    fahrsound_->chart()->draw_fg();
 }
 
 StepChart* step_chart(MainWindow& window) {

@@ -9,6 +9,7 @@
 #include "ui/main/main_window.h"
 #include "ui/main/preview_panel.h"
 #include "ui/main/step_chart.h"
+#include "workflow/session.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -104,9 +105,9 @@ ConfigPageFahrsound::ConfigPageFahrsound(ConfigContext& ctx, QWidget* parent)
     connect(chart_, &StepChart::value_text_changed, lab_fg_, &QLabel::setText);
     // A dragged value goes into its field, which marks the change like typing would.
     connect(chart_, &StepChart::drag_started, this,
-            [this] { ctx_.window().history().begin_compound(); });
+            [this] { ctx_.session().history().begin_compound(); });
     connect(chart_, &StepChart::drag_finished, this,
-            [this] { ctx_.window().history().end_compound(); });
+            [this] { ctx_.session().history().end_compound(); });
     chart_->write_cv = [this](int cv, int value) {
         if (CvField* f = ctx_.field(cv))
             f->setText(QString::number(value));

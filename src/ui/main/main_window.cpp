@@ -4,7 +4,6 @@
 #include "core/settings.h"
 #include "link/candidate_ports.h"
 #include "link/module_link.h"
-#include "link/qt_serial_port.h"
 #include "link/upload_resume.h"
 #include "text/language_locale.h"
 #include "text/texts_window.h"
@@ -19,6 +18,7 @@
 #include "ui/main/sound_quality_actions.h"
 #include "ui/main/sound_row.h"
 #include "ui/main/status_frame.h"
+#include "ui/main/window_session.h"
 
 #include <QAction>
 #include <QApplication>
@@ -68,8 +68,12 @@ public:
 
 } // namespace
 
-MainWindow::MainWindow(const MainWindowOptions& options, QWidget* parent)
-    : QMainWindow(parent), options_(options), image_(std::make_unique<FlashImage>()) {
+MainWindow::MainWindow(WindowSession& session, const MainWindowOptions& options, QWidget* parent)
+    : QMainWindow(parent), options_(options), session_(session), texte_(session.texte()),
+      project_(session.project()), history_(session.history()), settings_(session.settings()),
+      busy_(session.window_busy()), frontend_(session.window_frontend()), link_(session.link()),
+      image_(session.flash_image()), block_(session.config_block()), commands_(session.commands()),
+      dialog_state_(session.dialog_state()) {
     setObjectName("frm_main");
     build_ui();
 
@@ -78,27 +82,20 @@ MainWindow::MainWindow(const MainWindowOptions& options, QWidget* parent)
         own_dialogs_ = std::make_unique<QtDialogs>(this);
         dialogs = own_dialogs_.get();
     }
-    frontend_ = std::make_unique<QtFrontend>(*dialogs, *status_);
+    frontend_.attach(*dialogs, *status_);
     status_->set_texte(&texte_);
-    SerialPort* port = options_.port;
-    if (!port) {
-        own_port_ = std::make_unique<QtSerialPort>();
-        port = own_port_.get();
-    }
     LinkSetup setup;
     setup.candidates = options_.use_system_ports && options_.candidate_ports.isEmpty()
                            ? system_candidate_ports()
                            : options_.candidate_ports;
     setup.firmware_update = [this](const QString& path) { firmware_update(path); };
     setup.firmware_file = options_.program_folder + QStringLiteral("/Firmware-Update.bin");
-    link_ = std::make_unique<ModuleLink>(*port, *frontend_, busy_, texte_, std::move(setup));
-    link_->set_resume_record_path(
+    link_.set_up(std::move(setup));
+    link_.set_resume_record_path(
         resume_record_beside(settings_write_path(options_.program_folder)));
-    connect(status_, &StatusFrame::cancel_clicked, this, [this] { link_->request_cancel(); });
-    commands_ =
-        std::make_unique<ProjectCommands>(project_, settings_, dialog_state_, *frontend_, texte_);
-    commands_->project_replaced = [this](bool opened) { after_project_replaced(opened); };
-    commands_->project_saved = [this] {
+    connect(status_, &StatusFrame::cancel_clicked, this, [this] { link_.request_cancel(); });
+    commands_.project_replaced = [this](bool opened) { after_project_replaced(opened); };
+    commands_.project_saved = [this] {
         history_.mark_saved();
         mark_status_saved_point(false);
         add_recent_project(settings_, project_.projektdatei);
@@ -122,16 +119,19 @@ MainWindow::~MainWindow() {
     // The children die after this body has run; what they signal then must not reach us.
     for (QObject* child : findChildren<QObject*>())
         disconnect(child, nullptr, this, nullptr);
+    // The session outlives the window: nothing of it may call back into the window.
+    commands_.project_replaced = nullptr;
+    commands_.project_saved = nullptr;
+    history_.changed = nullptr;
+    link_.withdraw_firmware_update();
+    busy_.set_controls(nullptr, {});
+    frontend_.detach();
     delete menus_;
-}
-
-Frontend& MainWindow::frontend() {
-    return *frontend_;
 }
 
 void MainWindow::build_ui() {
     menus_ = new MainMenus(menuBar(), this);
-    new ReadbackMenu(*this, menus_->schnittstelle);
+    new ReadbackMenu(session_, *this, menus_->schnittstelle);
 
     // Only the pages scroll: the tabs, the status, the gauge and the upload buttons stay in
     // the window whatever its height.
@@ -226,7 +226,7 @@ void MainWindow::connect_actions() {
         history_.commit();
     };
     connect(menus_->bearbeiten_lautheit, &QAction::triggered, this, [this, sounds_replaced] {
-        if (!busy_.is_busy() && match_driving_loudness(project_, *frontend_, texte_))
+        if (!busy_.is_busy() && match_driving_loudness(project_, frontend_, texte_))
             sounds_replaced();
     });
     connect(menus_->datei_firmwareupdate, &QAction::triggered, this,
@@ -235,23 +235,18 @@ void MainWindow::connect_actions() {
             &MainWindow::mnu_schnittstelle_suchen_Click);
     for (int i = 0; i < 3; ++i)
         connect(menus_->sprache_nr[i], &QAction::triggered, this, [this, i] { apply_language(i); });
-    auto hook = [this](QAction* action, std::function<void()> WindowHooks::*member) {
-        connect(action, &QAction::triggered, this, [this, member] {
-            if (hooks_.*member)
-                (hooks_.*member)();
-        });
-    };
-    hook(menus_->hilfe_diagnose, &WindowHooks::open_diagnostics);
-    hook(menus_->hilfe_info, &WindowHooks::open_about);
-    hook(menus_->hilfe_bedienungsanleitung, &WindowHooks::open_manual);
-    hook(menus_->datei_klang_depot, &WindowHooks::open_klang_depot);
+    connect(menus_->hilfe_diagnose, &QAction::triggered, this,
+            &MainWindow::open_diagnostics_requested);
+    connect(menus_->hilfe_info, &QAction::triggered, this, &MainWindow::open_about_requested);
+    connect(menus_->hilfe_bedienungsanleitung, &QAction::triggered, this,
+            &MainWindow::open_manual_requested);
+    connect(menus_->datei_klang_depot, &QAction::triggered, this,
+            &MainWindow::open_klang_depot_requested);
     const std::array<QAction*, 3> downloads = {
         menus_->datei_firmware_laden, menus_->datei_sounds_laden, menus_->datei_tonlotse_laden};
     for (int i = 0; i < 3; ++i)
-        connect(downloads[i], &QAction::triggered, this, [this, i] {
-            if (hooks_.open_download)
-                hooks_.open_download(i);
-        });
+        connect(downloads[i], &QAction::triggered, this,
+                [this, i] { emit open_download_requested(i); });
 
     connect(cmd_daten_, &QPushButton::clicked, this, &MainWindow::cmd_daten_uebertragen_Click);
     connect(cmd_konfig_, &QPushButton::clicked, this,
@@ -278,7 +273,7 @@ void MainWindow::connect_actions() {
                                if (SoundPlayer::has_audio_device())
                                    player_->play_and_wait(path);
                                else
-                                   frontend_->set_status(texte_(txt_kein_audiogeraet));
+                                   frontend_.set_status(texte_(txt_kein_audiogeraet));
                            });
         });
         connect(row, &SoundRow::filename_changed, this, &MainWindow::row_filename_changed);
@@ -362,7 +357,7 @@ QChar MainWindow::decimal_separator() const {
 }
 
 AnalysisContext MainWindow::analysis_context() {
-    return AnalysisContext{*frontend_, texte_, busy_, decimal_separator(), this, nullptr};
+    return AnalysisContext{frontend_, texte_, busy_, decimal_separator(), this, nullptr};
 }
 
 bool MainWindow::analyse_sounds() {
@@ -390,7 +385,7 @@ void MainWindow::mark_sounddaten_changed(const QStringList& before) {
 void MainWindow::show_window_status(std::function<QString()> maker) {
     note_foreign_status();
     status_maker_ = std::move(maker);
-    frontend_->set_status(status_maker_ ? status_maker_() : QString());
+    frontend_.set_status(status_maker_ ? status_maker_() : QString());
     status_shown_ = status_->status()->text();
 }
 
@@ -435,9 +430,8 @@ void MainWindow::hidden_key(int key) {
     if (key == Qt::Key_F11) {
         cmd_daten_uebertragen_Click();
     } else if (key == Qt::Key_F12) {
-        link_->enter_pruefmodus();
-        if (hooks_.open_diagnostics)
-            hooks_.open_diagnostics();
+        link_.enter_pruefmodus();
+        emit open_diagnostics_requested();
     }
 }
 
@@ -582,9 +576,9 @@ void MainWindow::open_project_file(const QString& path) {
         fill_recent_menu();
         return;
     }
-    if (!commands_->ask_to_save())
+    if (!commands_.ask_to_save())
         return;
-    commands_->read_project(path);
+    commands_.read_project(path);
 }
 
 namespace {

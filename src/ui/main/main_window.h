@@ -10,7 +10,6 @@
 #include "text/text_table.h"
 #include "ui/main/sound_page_rows.h"
 #include "ui/main/window_busy_state.h"
-#include "ui/main/window_hooks.h"
 
 #include <QLocale>
 #include <QMainWindow>
@@ -30,7 +29,7 @@ class QTabBar;
 class QTabWidget;
 class QTranslator;
 class QtFrontend;
-class SerialPort;
+class WindowSession;
 class SoundPage;
 class SoundPlayer;
 class StatusFrame;
@@ -43,37 +42,25 @@ struct MainWindowOptions {
     QString project_file;
     // Message boxes and file dialogs; null = the Qt dialogs.
     DialogProvider* dialogs = nullptr;
-    // The port object; null = a QSerialPort.
-    SerialPort* port = nullptr;
     // The ports the module search tries; empty = the system's serial ports.
     QStringList candidate_ports;
     bool use_system_ports = true;
 };
 
-// `frm_main`: owns the project, the link, the flash image and the texts, and shows them.
+// `frm_main`: shows the session's project, link, flash image and texts. The session is
+// handed over by its owner and outlives the window.
 class MainWindow : public QMainWindow, private SoundPageView {
     Q_OBJECT
 public:
-    explicit MainWindow(const MainWindowOptions& options, QWidget* parent = nullptr);
+    MainWindow(WindowSession& session, const MainWindowOptions& options, QWidget* parent = nullptr);
     ~MainWindow() override;
 
     // The load step: settings, language, last or new project, the window shown, analysis,
     // line settings and, unless the settings fix the port, the module search.
     void start();
 
-    Project& project() { return project_; }
-    // Undo and redo of the project's edits; every edit of the window ends in commit().
-    ProjectHistory& history() { return history_; }
     const TextTable& texte() const { return texte_; }
-    Frontend& frontend();
-    WindowBusyState& busy() { return busy_; }
-    ModuleLink& link() { return *link_; }
-    Settings& settings() { return settings_; }
     const QString& program_folder() const { return options_.program_folder; }
-    ProjectCommands& commands() { return *commands_; }
-    WindowHooks& hooks() { return hooks_; }
-    FlashImage& flash_image() { return *image_; }
-    ConfigBlock& config_block() { return block_; }
     SoundPage* sound_page() const { return sound_page_; }
 
     // `pic_konfig_1` and its tab strip `ts_konfig`: the configuration pages go in here.
@@ -123,6 +110,19 @@ signals:
     void project_restored();
     // The configuration tab was selected (or re-selected) in `ts_1`.
     void konfig_page_shown();
+
+    // What the secondary windows' owner opens: mnu_hilfe_diagnose (and F12 after setting
+    // `pruefmodus`), the hidden word in the first row's file field (the debugger),
+    // mnu_hilfe_info, mnu_hilfe_bedienungsanleitung, mnu_datei_firmware_laden (page 0),
+    // mnu_datei_sounds_laden (1), mnu_datei_tonlotse_laden (2) and mnu_datei_klang_depot.
+    void open_diagnostics_requested();
+    void open_debugger_requested();
+    void open_about_requested();
+    void open_manual_requested();
+    void open_download_requested(int page);
+    void open_klang_depot_requested();
+    // Shutdown: the windows that close with the program close now.
+    void closing();
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -179,21 +179,21 @@ private:
     void play_preview(const QString& wav);
 
     MainWindowOptions options_;
-    TextTable texte_;
-    Project project_;
-    ProjectHistory history_{project_};
-    Settings settings_;
-    WindowHooks hooks_;
-    WindowBusyState busy_;
+    WindowSession& session_;
+    // The session's parts, by their old names.
+    TextTable& texte_;
+    Project& project_;
+    ProjectHistory& history_;
+    Settings& settings_;
+    WindowBusyState& busy_;
+    QtFrontend& frontend_;
+    ModuleLink& link_;
+    FlashImage& image_;
+    ConfigBlock& block_;
+    ProjectCommands& commands_;
+    FileDialogState& dialog_state_;
     std::unique_ptr<DialogProvider> own_dialogs_;
-    std::unique_ptr<QtFrontend> frontend_;
-    std::unique_ptr<SerialPort> own_port_;
-    std::unique_ptr<ModuleLink> link_;
-    std::unique_ptr<FlashImage> image_;
-    ConfigBlock block_;
     SoundPlayer* player_ = nullptr;
-    FileDialogState dialog_state_;
-    std::unique_ptr<ProjectCommands> commands_;
     std::array<QString, PageRows::row_count> filled_names_;
     // The recordings as they stood when the sounds last needed no upload: an undo back to
     // them needs none again.

@@ -32,10 +32,10 @@ void MainWindow::start_trace() {
     const QString path = log_folder_for(options_.program_folder) + QStringLiteral("/trace.log");
     const QString error = frame_trace::to_file(path);
     if (!error.isEmpty())
-        frontend().message(texte_(texts_trace::title),
-                           texte_(texts_trace::cannot_write) + QStringLiteral("\n") + path +
-                               QStringLiteral("\n") + error,
-                           MsgIcon::Critical, MsgButtons::Ok);
+        frontend_.message(texte_(texts_trace::title),
+                          texte_(texts_trace::cannot_write) + QStringLiteral("\n") + path +
+                              QStringLiteral("\n") + error,
+                          MsgIcon::Critical, MsgButtons::Ok);
 }
 
 void MainWindow::start() {
@@ -58,8 +58,8 @@ void MainWindow::start() {
         options_.project_file.isEmpty() ? settings_.projektdatei : options_.project_file;
     project_.projekt_changed = false;
     // A last project that is gone, or that the reader refuses, gives a new project.
-    if (last.isEmpty() || !QFileInfo(last).isFile() || !commands_->read_project(last))
-        commands_->new_project();
+    if (last.isEmpty() || !QFileInfo(last).isFile() || !commands_.read_project(last))
+        commands_.new_project();
 
     fit_to_screen();
     if (settings_.window_maximized)
@@ -77,10 +77,10 @@ void MainWindow::start() {
     ts_konfig_->setCurrentIndex(0);
     redraw_column_headings();
     analyse_sounds();
-    link_->port().set_settings(QString::fromLatin1(ModuleLink::line_settings));
-    link_->apply_port_settings(settings_.module_port, settings_.device);
-    link_->set_verify_after_upload(settings_.verify_after_upload);
-    if (link_->module_port() == 0)
+    link_.port().set_settings(QString::fromLatin1(ModuleLink::line_settings));
+    link_.apply_port_settings(settings_.module_port, settings_.device);
+    link_.set_verify_after_upload(settings_.verify_after_upload);
+    if (link_.module_port() == 0)
         mnu_schnittstelle_suchen_Click();
     project_.projekt_changed = false;
     history_.reset();
@@ -125,22 +125,22 @@ void MainWindow::after_project_replaced(bool opened) {
 // The shortcuts reach these also while a transfer greys the menus.
 void MainWindow::mnu_datei_neu_Click() {
     if (!busy_.is_busy())
-        commands_->new_project();
+        commands_.new_project();
 }
 
 void MainWindow::mnu_datei_oeffnen_Click() {
     if (!busy_.is_busy())
-        commands_->open_project();
+        commands_.open_project();
 }
 
 void MainWindow::mnu_datei_speichern_Click() {
     if (!busy_.is_busy())
-        commands_->save();
+        commands_.save();
 }
 
 void MainWindow::mnu_datei_speichernunter_Click() {
     if (!busy_.is_busy())
-        commands_->save_as();
+        commands_.save_as();
 }
 
 void MainWindow::write_settings_file() {
@@ -155,10 +155,10 @@ void MainWindow::write_settings_file() {
     }
     QString reason;
     if (!write_settings(settings_, settings_write_path(options_.program_folder), &reason)) {
-        frontend_->message(texte_(texts_safety::file_not_written_title),
-                           texte_(texts_safety::settings_not_written) + QStringLiteral("\r\n\r\n") +
-                               reason,
-                           MsgIcon::Exclamation, MsgButtons::Ok);
+        frontend_.message(texte_(texts_safety::file_not_written_title),
+                          texte_(texts_safety::settings_not_written) + QStringLiteral("\r\n\r\n") +
+                              reason,
+                          MsgIcon::Exclamation, MsgButtons::Ok);
     }
 }
 
@@ -171,13 +171,12 @@ void MainWindow::closeEvent(QCloseEvent* event) {
         event->ignore();
         return;
     }
-    if (!commands_->ask_to_save()) {
+    if (!commands_.ask_to_save()) {
         event->ignore();
         return;
     }
     write_settings_file();
     player_->stop();
-    if (hooks_.close_secondary_windows)
-        hooks_.close_secondary_windows();
+    emit closing();
     event->accept();
 }

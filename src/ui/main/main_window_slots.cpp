@@ -37,7 +37,7 @@ void MainWindow::row_open(int r) {
                                  : project_.projektordner;
     request.default_extension = QStringLiteral("wav");
     request.filter = texte_(txt_filter_aufnahmen) + texte_[281];
-    const QString chosen = frontend_->choose_open_file(request);
+    const QString chosen = frontend_.choose_open_file(request);
     if (chosen.isEmpty())
         return;
     const QString folder = QFileInfo(chosen).absolutePath();
@@ -66,7 +66,7 @@ bool MainWindow::row_take_file(int r, const QString& path) {
     const QLocale locale;
     const QString group = locale.groupSeparator();
     const ConvertOffer offer{texte_,
-                             *frontend_,
+                             frontend_,
                              project_.projektordner,
                              decimal_separator(),
                              group.isEmpty() ? QLatin1Char(' ') : group.at(0),
@@ -80,7 +80,7 @@ bool MainWindow::row_take_file(int r, const QString& path) {
         QString text = texte_(txt_nicht_uebernommen).arg(path);
         if (!outcome.reason.isEmpty())
             text += QStringLiteral("\n\n") + texte_(txt_nicht_abspielbar).arg(outcome.reason);
-        frontend_->message(texte_(conv_error_title), text, MsgIcon::Information, MsgButtons::Ok);
+        frontend_.message(texte_(conv_error_title), text, MsgIcon::Information, MsgButtons::Ok);
         project_.slot(slot).filename.clear();
     } else {
         project_.slot(slot).filename = QFileInfo(outcome.path).absoluteFilePath();
@@ -110,8 +110,8 @@ void MainWindow::row_delete(int r) {
 
 void MainWindow::play_preview(const QString& wav) {
     if (!SoundPlayer::has_audio_device()) {
-        frontend_->message(texte_(conv_title), texte_(txt_kein_audiogeraet), MsgIcon::Information,
-                           MsgButtons::Ok);
+        frontend_.message(texte_(conv_title), texte_(txt_kein_audiogeraet), MsgIcon::Information,
+                          MsgButtons::Ok);
         return;
     }
     player_->play_and_wait(wav);
@@ -122,7 +122,7 @@ void MainWindow::row_play(int r) {
     if (text.isEmpty())
         return;
     if (!SoundPlayer::has_audio_device()) {
-        frontend_->set_status(texte_(txt_kein_audiogeraet));
+        frontend_.set_status(texte_(txt_kein_audiogeraet));
         return;
     }
     busy_.enter_busy();
@@ -135,8 +135,7 @@ void MainWindow::row_filename_changed(int r, const QString& text) {
         return;
     if (r == 0 && text == hidden_word) {
         sound_page_->row(0)->filename->clear();
-        if (hooks_.open_debugger)
-            hooks_.open_debugger();
+        emit open_debugger_requested();
         return;
     }
     project_.slot(sound_page_->rows().slot[r]).filename = row_path(text);

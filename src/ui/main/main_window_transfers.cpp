@@ -30,14 +30,14 @@ QString data_size(qint64 bytes) {
 void MainWindow::mnu_schnittstelle_suchen_Click() {
     if (busy_.is_busy())
         return;
-    ::mnu_schnittstelle_suchen_Click(*link_);
+    ::mnu_schnittstelle_suchen_Click(link_);
 }
 
 // Both uploads build the image from the window's project, flash copy and configuration block.
 void MainWindow::run_with_upload_image(const std::function<void(ProjectUploadImage&)>& transfer) {
     FlashBuildOptions options;
     options.log_folder = log_folder_for(options_.program_folder);
-    ProjectUploadImage image(project_, *image_, block_, analysis_context(), options);
+    ProjectUploadImage image(project_, image_, block_, analysis_context(), options);
     transfer(image);
 }
 
@@ -48,15 +48,15 @@ void MainWindow::cmd_daten_uebertragen_Click() {
     took.start();
     run_with_upload_image([&](ProjectUploadImage& image) {
         // One transfer from the search to the end: the port found stays open for the upload.
-        const Transfer transfer = link_->begin_transfer();
+        const Transfer transfer = link_.begin_transfer();
         std::optional<ResumeRecord> resume;
-        if (QFileInfo::exists(link_->resume_record_path())) {
-            if (!ensure_module_port(*link_))
+        if (QFileInfo::exists(link_.resume_record_path())) {
+            if (!ensure_module_port(link_))
                 return;
-            resume = resumable_upload(*link_, image);
+            resume = resumable_upload(link_, image);
         }
         if (resume) {
-            const MsgAnswer answer = frontend_->message(
+            const MsgAnswer answer = frontend_.message(
                 texte_(texts_transfer::resume_title),
                 texte_(texts_transfer::resume_question)
                     .arg(data_size(resume->confirmed), data_size(resume->sound_bytes)),
@@ -66,14 +66,14 @@ void MainWindow::cmd_daten_uebertragen_Click() {
             if (answer != MsgAnswer::Yes)
                 resume.reset();
         }
-        if (!upload_project(*link_, image, project_.sounddaten_changed, resume))
+        if (!upload_project(link_, image, project_.sounddaten_changed, resume))
             return;
         int sounds = 0;
         for (int n = 1; n <= Project::slot_count; ++n)
             sounds += project_.slot(n).data_length > 0 ? 1 : 0;
-        frontend_->set_status(
-            texte_(link_->verify_after_upload() ? texts_transfer::summary_sounds_verified
-                                                : txt_summary_sounds)
+        frontend_.set_status(
+            texte_(link_.verify_after_upload() ? texts_transfer::summary_sounds_verified
+                                             : txt_summary_sounds)
                 .arg(sounds)
                 .arg(data_size(image.sound_data().size()), format_duration(took.elapsed())));
     });
@@ -85,10 +85,10 @@ void MainWindow::cmd_konfiguration_uebertragen_Click() {
     QElapsedTimer took;
     took.start();
     run_with_upload_image([&](ProjectUploadImage& image) {
-        if (::cmd_konfiguration_uebertragen_Click(*link_, image))
-            frontend_->set_status(
-                texte_(link_->verify_after_upload() ? texts_transfer::summary_konfig_verified
-                                                    : txt_summary_konfig)
+        if (::cmd_konfiguration_uebertragen_Click(link_, image))
+            frontend_.set_status(
+                texte_(link_.verify_after_upload() ? texts_transfer::summary_konfig_verified
+                                                 : txt_summary_konfig)
                     .arg(data_size(image.config_block().size()), format_duration(took.elapsed())));
     });
 }
@@ -96,12 +96,12 @@ void MainWindow::cmd_konfiguration_uebertragen_Click() {
 void MainWindow::firmware_update(const QString& path) {
     if (busy_.is_busy())
         return;
-    const FirmwareUpdateTarget target{*image_, FirmwareKey::from_settings(settings_),
+    const FirmwareUpdateTarget target{image_, FirmwareKey::from_settings(settings_),
                                       settings_.pfad_firmware};
     QElapsedTimer took;
     took.start();
-    if (::firmware_update(*link_, target, path) == FirmwareUpdateResult::Installed)
-        frontend_->set_status(
+    if (::firmware_update(link_, target, path) == FirmwareUpdateResult::Installed)
+        frontend_.set_status(
             firmware_messages::done(texte_) + QStringLiteral("\r\n") +
             texte_(txt_summary_firmware)
                 .arg(data_size(firmware::file_bytes), format_duration(took.elapsed())));

@@ -7,6 +7,7 @@
 #include "ui/main/config_context.h"
 #include "ui/main/main_window.h"
 #include "ui/main/step_chart.h"
+#include "workflow/session.h"
 
 #include <QAudioDevice>
 #include <QAudioFormat>
@@ -153,14 +154,14 @@ void PreviewPanel::start_audio() {
     format.setChannelCount(1);
     format.setSampleFormat(QAudioFormat::Int16);
     if (output.isNull() || !output.isFormatSupported(format)) {
-        ctx_.window().frontend().set_status(ctx_.texte()(preview_no_audio));
+        ctx_.session().frontend().set_status(ctx_.texte()(preview_no_audio));
         return;
     }
     sink_ = new QAudioSink(output, format, this);
     sink_->setBufferSize(sink_buffer_bytes);
     sink_->start(device_);
     if (sink_->error() != QAudio::NoError) {
-        ctx_.window().frontend().set_status(ctx_.texte()(preview_no_audio));
+        ctx_.session().frontend().set_status(ctx_.texte()(preview_no_audio));
         stop_audio();
     }
 }

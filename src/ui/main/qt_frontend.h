@@ -6,11 +6,16 @@ class DialogProvider;
 class StatusFrame;
 
 // The window's Frontend: message boxes and file dialogs through the dialog provider, the
-// status line and progress in the status frame, the hourglass as override cursor.
+// status line and progress in the status frame, the hourglass as override cursor. It exists
+// before the window (the session's link speaks through it), which attaches its dialogs and
+// status frame while it stands; unattached, it shows nothing and answers Cancel.
 class QtFrontend : public Frontend {
 public:
-    QtFrontend(DialogProvider& dialogs, StatusFrame& status);
+    QtFrontend() = default;
     ~QtFrontend() override;
+
+    void attach(DialogProvider& dialogs, StatusFrame& status);
+    void detach();
 
     MsgAnswer message(const QString& title, const QString& text, MsgIcon icon,
                       MsgButtons buttons = MsgButtons::Ok) override;
@@ -26,7 +31,7 @@ public:
     bool wait_cursor() const { return wait_cursor_; }
 
 private:
-    DialogProvider& dialogs_;
-    StatusFrame& status_;
+    DialogProvider* dialogs_ = nullptr;
+    StatusFrame* status_ = nullptr;
     bool wait_cursor_ = false;
 };

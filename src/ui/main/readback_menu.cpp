@@ -8,6 +8,7 @@
 #include "ui/main/main_window.h"
 #include "workflow/config_takeover.h"
 #include "workflow/module_backup.h"
+#include "workflow/session.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -15,7 +16,8 @@
 #include <QMenu>
 #include <QStringList>
 
-ReadbackMenu::ReadbackMenu(MainWindow& window, QMenu* menu) : QObject(menu), window_(window) {
+ReadbackMenu::ReadbackMenu(Session& session, MainWindow& window, QMenu* menu)
+    : QObject(menu), session_(session), window_(window) {
     menu->addSeparator();
     auto item = [&](const char* name) {
         QAction* a = menu->addAction(QString());
@@ -38,55 +40,55 @@ ReadbackMenu::ReadbackMenu(MainWindow& window, QMenu* menu) : QObject(menu), win
 }
 
 void ReadbackMenu::retranslate() {
-    const TextTable& t = window_.texte();
+    const TextTable& t = session_.texte();
     pruefen->setText(t(texts_readback::menu_verify));
     konfiguration_lesen->setText(t(texts_readback::menu_read_config));
     soundmodul_sichern->setText(t(texts_readback::menu_backup));
-    pruefen->setChecked(window_.settings().verify_after_upload);
+    pruefen->setChecked(session_.settings().verify_after_upload);
 }
 
 void ReadbackMenu::mnu_schnittstelle_pruefen_Toggled(bool on) {
-    window_.settings().verify_after_upload = on;
-    window_.link().set_verify_after_upload(on);
+    session_.settings().verify_after_upload = on;
+    session_.link().set_verify_after_upload(on);
 }
 
 void ReadbackMenu::mnu_konfiguration_lesen_Click() {
-    if (window_.busy().is_busy())
+    if (session_.busy().is_busy())
         return;
     // One transfer from the search to the end of the read: the port stays open in between.
     std::optional<DecodedConfig> config;
     {
-        const Transfer transfer = window_.link().begin_transfer();
-        if (!ensure_module_port(window_.link()))
+        const Transfer transfer = session_.link().begin_transfer();
+        if (!ensure_module_port(session_.link()))
             return;
-        config = read_module_config(window_.link());
+        config = read_module_config(session_.link());
     }
     if (!config)
         return;
-    const QList<SettingChange> changes = take_over_config(window_.project(), *config);
+    const QList<SettingChange> changes = take_over_config(session_.project(), *config);
     // The whole configuration read is one step that Ctrl+Z takes back.
-    window_.history().commit();
+    session_.history().commit();
     Q_EMIT window_.project_replaced();
     window_.ts_1_Click();
-    report_config_taken_over(window_.frontend(), window_.texte(), changes);
+    report_config_taken_over(session_.frontend(), session_.texte(), changes);
 }
 
 void ReadbackMenu::mnu_soundmodul_sichern_Click() {
-    if (window_.busy().is_busy())
+    if (session_.busy().is_busy())
         return;
-    const Transfer transfer = window_.link().begin_transfer();
-    if (!ensure_module_port(window_.link()))
+    const Transfer transfer = session_.link().begin_transfer();
+    if (!ensure_module_port(session_.link()))
         return;
-    const TextTable& t = window_.texte();
+    const TextTable& t = session_.texte();
     FileDialogRequest request;
     request.title = t(texts_readback::backup_title);
-    request.initial_folder = window_.settings().pfad_projekt;
+    request.initial_folder = session_.settings().pfad_projekt;
     request.default_extension = QStringLiteral("skp");
     request.filter = t(texts_readback::backup_file_filter);
     // The name chosen is the backup's own new folder: "<name>/<name>.skp" and its recordings.
     request.file_name = QDir(request.initial_folder)
                             .filePath(proposed_backup_name(t, QDateTime::currentDateTime()));
-    const QString path = window_.frontend().choose_save_file(request);
+    const QString path = session_.frontend().choose_save_file(request);
     if (path.isEmpty())
         return;
     const QFileInfo chosen(path);
@@ -96,7 +98,7 @@ void ReadbackMenu::mnu_soundmodul_sichern_Click() {
                       : chosen.fileName();
     target.folder = chosen.dir().filePath(target.name);
     if (!is_missing_or_empty_folder(target.folder)) {
-        if (window_.frontend().message(
+        if (session_.frontend().message(
                 t(texts_readback::backup_title),
                 t(texts_readback::backup_replace_question).arg(QDir(target.folder).absolutePath()),
                 MsgIcon::Question, MsgButtons::YesNo) != MsgAnswer::Yes)
@@ -105,9 +107,9 @@ void ReadbackMenu::mnu_soundmodul_sichern_Click() {
     }
 
     // The progress, its time left and the Cancel button are the status area's.
-    const BackupResult result = backup_module(window_.link(), target);
+    const BackupResult result = backup_module(session_.link(), target);
     if (result.outcome == BackupOutcome::Done)
-        window_.frontend().message(
+        session_.frontend().message(
             t(texts_readback::backup_title),
             t(texts_readback::backup_done).arg(result.project_file).arg(result.recordings),
             MsgIcon::Information);

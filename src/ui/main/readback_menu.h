@@ -3,6 +3,7 @@
 #include <QObject>
 
 class MainWindow;
+class Session;
 class QAction;
 class QMenu;
 
@@ -11,7 +12,7 @@ class QMenu;
 class ReadbackMenu : public QObject {
     Q_OBJECT
 public:
-    ReadbackMenu(MainWindow& window, QMenu* menu);
+    ReadbackMenu(Session& session, MainWindow& window, QMenu* menu);
 
     void mnu_schnittstelle_pruefen_Toggled(bool on);
     void mnu_konfiguration_lesen_Click();
@@ -24,5 +25,6 @@ public:
 private:
     void retranslate();
 
+    Session& session_;
     MainWindow& window_;
 };

@@ -9,15 +9,15 @@
 class FrmDiagnose;
 class FrmUsbtest;
 class MainWindow;
+class Session;
 
-// Sets the window's hooks to the diagnostics, debugger, download, manual and About windows.
-void install_secondary_windows(MainWindow& window);
-
-// What the hooks keep between calls; a child of the main window, found with `of`.
+// The diagnostics, debugger, download, manual and About windows: opened on the main window's
+// requests and closed when it closes. A child of the main window (found with `of`), made by
+// the window's owner with the session they work on.
 class SecondaryWindows : public QObject {
     Q_OBJECT
 public:
-    explicit SecondaryWindows(MainWindow& window);
+    SecondaryWindows(Session& session, MainWindow& window);
     static SecondaryWindows* of(MainWindow& window);
 
     // `diagnose_aktiv` and the live table position, for the step chart.
@@ -26,7 +26,7 @@ public:
     FrmDiagnose* open_diagnostics();
     FrmUsbtest* open_debugger();
     void open_about();
-    void open_manual(const QString& program_folder);
+    void open_manual();
     void open_download(int page);
     void open_klang_depot();
     void close_all();
@@ -41,6 +41,7 @@ Q_SIGNALS:
 private:
     QChar decimal() const;
 
+    Session& session_;
     MainWindow& window_;
     DiagnoseLive live_;
     ReportSender reports_;
