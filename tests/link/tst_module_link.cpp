@@ -245,6 +245,22 @@ private Q_SLOTS:
         QVERIFY(!rig.port.is_open());
     }
 
+    // A failure stays known after its transfer (front ends read it then) and through the
+    // transfers nested in the one that failed; only the next transfer of its own clears it.
+    void a_failure_lasts_until_the_next_transfer() {
+        FakeLink rig;
+        {
+            const Transfer outer = rig.link.begin_transfer();
+            rig.link.report_transfer_error(QStringLiteral("x"));
+            const Transfer inner = rig.link.begin_transfer();
+            QVERIFY(rig.link.transfer_failed());
+        }
+        QVERIFY(rig.link.transfer_failed());
+        QVERIFY(rig.link.transfer_stopped());
+        const Transfer next = rig.link.begin_transfer();
+        QVERIFY(!rig.link.transfer_failed());
+    }
+
     void send_command_pauses_around_the_exchange() {
         FakeLink rig;
         rig.link.set_timing(LinkTiming{}); // real durations
