@@ -169,6 +169,8 @@ private Q_SLOTS:
     void a_module_without_buffer_loses_requests_sent_ahead();
     void an_unfinished_frame_is_dropped_after_silence();
     void a_client_that_leaves_takes_its_half_frame_along();
+    void a_client_that_reopens_at_once_is_served_from_its_first_byte_data();
+    void a_client_that_reopens_at_once_is_served_from_its_first_byte();
     void timing_and_identification_are_settable();
     void diagnostics_values_pattern_and_script();
     void the_walk_passes_the_test_program();
@@ -502,6 +504,32 @@ void TestSim::a_client_that_leaves_takes_its_half_frame_along() {
     QTRY_COMPARE(left.size(), 1);
     Client second(sim.device_path());
     QCOMPARE(second.exchange(hex("AA01"), 14, 1.0).left(7), QByteArray("\x01KORA-8"));
+}
+
+// A client that closes the device and opens it again at once, before the module has seen it
+// leave, is answered from its first frame on: with the module on the same thread (it sees
+// the leave, the return and the frame together) and on a thread of its own (any order).
+void TestSim::a_client_that_reopens_at_once_is_served_from_its_first_byte_data() {
+    QTest::addColumn<bool>("own_thread");
+    QTest::newRow("same thread") << false;
+    QTest::newRow("own thread") << true;
+}
+
+void TestSim::a_client_that_reopens_at_once_is_served_from_its_first_byte() {
+    QFETCH(bool, own_thread);
+    Kora8Sim here;
+    Kora8SimThread away;
+    QVERIFY(own_thread ? away.start() : here.start());
+    const QString device = own_thread ? away.device_path() : here.device_path();
+    constexpr int rounds = 300;
+    for (int i = 0; i < rounds; ++i) {
+        Client client(device);
+        QVERIFY(client.is_open());
+        QCOMPARE(client.exchange(hex("AA01"), 14), QByteArray("\x01KORA-8 V1.30 "));
+    }
+    const auto lines = [](Kora8Sim& m) { return m.frame_lines(); };
+    const QStringList frames = own_thread ? away.call(lines) : lines(here);
+    QCOMPARE(frames.size(), rounds);
 }
 
 // Only lower bounds: the module must not answer before the erase or the wire allows.
