@@ -320,7 +320,7 @@ private Q_SLOTS:
     // Faults of the line on read frames (1 to 50 read the block, twice each; a backup then
     // reads slot 1 in frames 51 to 130 and slot 40 in 131 to 154): the clean result, or exit
     // 2 and no file at all; never exit 0 with other content.
-    void line_faults_never_pass_as_data_data() {
+    void line_faults_never_pass_as_content_data() {
         QTest::addColumn<QString>("command");
         QTest::addColumn<QStringList>("faults");
         QTest::addColumn<bool>("completes");
@@ -364,7 +364,7 @@ private Q_SLOTS:
                 << row.command << faults << row.completes;
         }
     }
-    void line_faults_never_pass_as_data() {
+    void line_faults_never_pass_as_content() {
         QFETCH(QString, command);
         QFETCH(QStringList, faults);
         QFETCH(bool, completes);
