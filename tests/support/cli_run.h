@@ -44,14 +44,16 @@ inline QProcessEnvironment halved_timeouts() {
 
 #ifdef TONLOTSE_BIN_DIR
 // The built tonlotse-cli in `folder`, with an empty settings file there (made when missing), so
-// that the program's own soundmodul.ini stays out of the tests.
-inline CliRun run_tonlotse_cli(const QString& folder, const QStringList& args) {
+// that the program's own soundmodul.ini stays out of the tests; in this process's environment
+// unless `environment` is given.
+inline CliRun run_tonlotse_cli(const QString& folder, const QStringList& args,
+                               const QProcessEnvironment& environment = {}) {
     const QString settings = QDir(folder).filePath(QStringLiteral("soundmodul.ini"));
     if (!QFile::exists(settings)) {
         QFile f(settings);
         f.open(QIODevice::WriteOnly);
     }
-    return run_cli_program(QStringLiteral(TONLOTSE_BIN_DIR "/tonlotse-cli"), settings, args,
-                           folder);
+    return run_cli_program(QStringLiteral(TONLOTSE_BIN_DIR "/tonlotse-cli"), settings, args, folder,
+                           environment);
 }
 #endif
