@@ -23,11 +23,13 @@ constexpr int staging = 0x3F0000;
 constexpr int staged_bytes = 28671;
 
 // Runs tonlotse-cli with an empty settings file of its own (the built-in key).
-CliRun run_cli(const QTemporaryDir& dir, const QStringList& args) {
+CliRun run_cli(const QTemporaryDir& dir, const QStringList& args,
+               const QProcessEnvironment& environment = {}) {
     const QString settings = dir.filePath(QStringLiteral("soundmodul.ini"));
     if (!QFile::exists(settings))
         write_bytes(settings, QByteArray());
-    return run_cli_program(bin_dir + QStringLiteral("/tonlotse-cli"), settings, args);
+    return run_cli_program(bin_dir + QStringLiteral("/tonlotse-cli"), settings, args, {},
+                           environment);
 }
 
 } // namespace
@@ -127,9 +129,12 @@ private Q_SLOTS:
         QTemporaryDir dir;
         LoggingSim sim(dir, {QStringLiteral("--fault"), fault});
         QVERIFY(!sim.device().isEmpty());
-        const CliRun run =
-            run_cli(dir, {QStringLiteral("firmware"), fixture, QStringLiteral("--port"),
-                          sim.device(), QStringLiteral("--yes")});
+        // A closed line's reply can never come.
+        const bool never_answered = fault.endsWith(QLatin1String(":close"));
+        const CliRun run = run_cli(dir,
+                                   {QStringLiteral("firmware"), fixture, QStringLiteral("--port"),
+                                    sim.device(), QStringLiteral("--yes")},
+                                   never_answered ? halved_timeouts() : QProcessEnvironment());
         QCOMPARE(run.exit_code, 2);
         QCOMPARE(run.err.count(QStringLiteral("USB-Übertragungsfehler: ")), 1);
         QVERIFY2(run.err.contains(reason), qPrintable(run.err));

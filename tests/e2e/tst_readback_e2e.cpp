@@ -27,12 +27,14 @@ const QString bin_dir = QStringLiteral(TONLOTSE_BIN_DIR);
 constexpr int config_address = 0x3FE000;
 constexpr int config_read_frames = (1536 + 62) / 63;
 
-CliRun cli(const QTemporaryDir& dir, const QStringList& args) {
+CliRun cli(const QTemporaryDir& dir, const QStringList& args,
+           const QProcessEnvironment& environment = {}) {
     const QString settings = dir.filePath(QStringLiteral("soundmodul.ini"));
     QFile f(settings);
     if (!f.exists() && f.open(QIODevice::WriteOnly))
         f.close();
-    return run_cli_program(bin_dir + QStringLiteral("/tonlotse-cli"), settings, args);
+    return run_cli_program(bin_dir + QStringLiteral("/tonlotse-cli"), settings, args, {},
+                           environment);
 }
 
 // The samples of a WAV file this tool wrote: 44 bytes of header, then the data chunk.
@@ -102,13 +104,14 @@ class TestReadbackE2e : public QObject {
     // read-config into DIR/read/t.skp or backup into DIR/t, against a module loaded with the
     // upload and started with `sim_args`.
     CliRun read_back(const QTemporaryDir& dir, const QString& command,
-                     const QStringList& sim_args = {}) {
+                     const QStringList& sim_args = {},
+                     const QProcessEnvironment& environment = {}) {
         LoggingSim sim(dir, QStringList{QStringLiteral("--load"), uploaded()} + sim_args);
         const bool backup = command == QLatin1String("backup");
         const QString target =
             backup ? dir.filePath(QStringLiteral("t")) : dir.filePath(QStringLiteral("read/t.skp"));
         QDir().mkpath(dir.filePath(QStringLiteral("read")));
-        return cli(dir, {command, QStringLiteral("--port"), sim.device(), target});
+        return cli(dir, {command, QStringLiteral("--port"), sim.device(), target}, environment);
     }
     QMap<QString, QByteArray> read_back_files(const QTemporaryDir& dir, const QString& command) {
         return folder_files(command == QLatin1String("backup")
@@ -308,9 +311,11 @@ private Q_SLOTS:
         LoggingSim sim(out,
                        {QStringLiteral("--load"), uploaded(), QStringLiteral("--fault"), fault});
         const QString target = out.filePath(QStringLiteral("t"));
-        const CliRun run = cli(
-            out, {command, QStringLiteral("--port"), sim.device(),
-                  command == QLatin1String("backup") ? target : target + QStringLiteral(".skp")});
+        const CliRun run =
+            cli(out,
+                {command, QStringLiteral("--port"), sim.device(),
+                 command == QLatin1String("backup") ? target : target + QStringLiteral(".skp")},
+                halved_timeouts());
         QCOMPARE(run.exit_code, 2);
         QCOMPARE(run.err.count(QStringLiteral("USB-Übertragungsfehler: ")), 1);
         QVERIFY(!QFileInfo::exists(target));
@@ -320,7 +325,7 @@ private Q_SLOTS:
     // Faults of the line on read frames (1 to 50 read the block, twice each; a backup then
     // reads slot 1 in frames 51 to 130 and slot 40 in 131 to 154): the clean result, or exit
     // 2 and no file at all; never exit 0 with other content.
-    void line_faults_never_pass_as_data_data() {
+    void line_faults_never_pass_as_content_data() {
         QTest::addColumn<QString>("command");
         QTest::addColumn<QStringList>("faults");
         QTest::addColumn<bool>("completes");
@@ -364,7 +369,7 @@ private Q_SLOTS:
                 << row.command << faults << row.completes;
         }
     }
-    void line_faults_never_pass_as_data() {
+    void line_faults_never_pass_as_content() {
         QFETCH(QString, command);
         QFETCH(QStringList, faults);
         QFETCH(bool, completes);
@@ -372,7 +377,9 @@ private Q_SLOTS:
         for (const QString& f : faults)
             sim_args << QStringLiteral("--fault") << f;
         QTemporaryDir dir;
-        const CliRun run = read_back(dir, command, sim_args);
+        const bool never_answered = !faults.filter(QStringLiteral(":silent")).isEmpty();
+        const CliRun run = read_back(dir, command, sim_args,
+                                     never_answered ? halved_timeouts() : QProcessEnvironment());
         const QMap<QString, QByteArray> files = read_back_files(dir, command);
         if (run.exit_code == 0) {
             QVERIFY2(completes, qPrintable(run.err));
@@ -401,10 +408,12 @@ private Q_SLOTS:
     void module_without_buffer() {
         QFETCH(QString, command);
         QTemporaryDir dir;
+        // The lost request is never answered.
         const CliRun run =
             read_back(dir, command,
                       {QStringLiteral("--byte-rate"), QStringLiteral("11520"),
-                       QStringLiteral("--fault"), QStringLiteral("ident:1:nobuffer")});
+                       QStringLiteral("--fault"), QStringLiteral("ident:1:nobuffer")},
+                      halved_timeouts());
         QVERIFY2(run.exit_code == 0, qPrintable(run.err));
         QCOMPARE(run.err.count(QStringLiteral("Jede Anfrage wird jetzt einzeln gesendet")), 1);
         QCOMPARE(read_back_files(dir, command),
@@ -432,8 +441,7 @@ private Q_SLOTS:
         QTest::addColumn<QString>("two_requests");
         QTest::newRow("clean") << QStringList{} << 0 << "beide beantwortet – in Ordnung";
         QTest::newRow("no buffer")
-            << QStringList{"--byte-rate", "115200", "--fault", "ident:1:nobuffer"} << 1
-            << "nur die erste beantwortet";
+            << QStringList{"--fault", "ident:1:nobuffer"} << 1 << "nur die erste beantwortet";
     }
     void probe() {
         QFETCH(QStringList, sim_args);
@@ -441,8 +449,11 @@ private Q_SLOTS:
         QFETCH(QString, two_requests);
         QTemporaryDir dir;
         LoggingSim sim(dir, QStringList{QStringLiteral("--load"), uploaded()} + sim_args);
+        // A request the module lost is never answered.
+        const bool lost = !sim_args.isEmpty();
         const CliRun run =
-            cli(dir, {QStringLiteral("probe"), QStringLiteral("--port"), sim.device()});
+            cli(dir, {QStringLiteral("probe"), QStringLiteral("--port"), sim.device()},
+                lost ? halved_timeouts() : QProcessEnvironment());
         const QStringList lines =
             QString::fromUtf8(run.out).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
         QCOMPARE(lines.size(), 4);

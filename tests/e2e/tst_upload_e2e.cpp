@@ -27,13 +27,14 @@ const QString bin_dir = QStringLiteral(TONLOTSE_BIN_DIR);
 constexpr int config_address = 0x3FE000;
 
 // tonlotse-cli with a settings file of its own in `dir` (empty unless `settings` is given).
-CliRun run_cli(const QTemporaryDir& dir, const QStringList& args, const QByteArray& settings = {}) {
+CliRun run_cli(const QTemporaryDir& dir, const QStringList& args, const QByteArray& settings = {},
+               const QProcessEnvironment& environment = {}) {
     const QString path = dir.filePath(QStringLiteral("soundmodul.ini"));
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly) || file.write(settings) != settings.size())
         return {};
     file.close();
-    return run_cli_program(bin_dir + QStringLiteral("/tonlotse-cli"), path, args);
+    return run_cli_program(bin_dir + QStringLiteral("/tonlotse-cli"), path, args, {}, environment);
 }
 
 // The frames with their data bytes cut off: "AA 05 3F E5 E4 1C +28", "block +1000".
@@ -363,8 +364,11 @@ private Q_SLOTS:
         LoggingSim sim(dir, {QStringLiteral("--firmware"), QString::number(firmware),
                              QStringLiteral("--fault"), fault});
         QVERIFY(!sim.device().isEmpty());
+        const bool never_answered =
+            fault.endsWith(QLatin1String(":silent")) || fault.endsWith(QLatin1String(":close"));
         const CliRun run = run_cli(
-            dir, {QStringLiteral("upload"), project_, QStringLiteral("--port"), sim.device()});
+            dir, {QStringLiteral("upload"), project_, QStringLiteral("--port"), sim.device()}, {},
+            never_answered ? halved_timeouts() : QProcessEnvironment());
         QCOMPARE(run.exit_code, 2);
         QCOMPARE(run.err.count(QStringLiteral("USB-Übertragungsfehler: ")), 1);
         QVERIFY2(run.err.contains(QStringLiteral("Fehler bei Datenübertragung!\n\n") + reason),

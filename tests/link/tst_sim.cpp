@@ -120,6 +120,9 @@ public:
         send(frame);
         return receive(count, seconds);
     }
+    // Nothing else is on its way: the reply to a begin frame sent now is the next thing that
+    // comes (the module answers in order), so this waits for that reply, not for time.
+    bool quiet_until_the_next_reply() { return exchange(hex("AA0800"), 1) == hex("08"); }
 
 private:
     void read_into(QByteArray& got) {
@@ -169,6 +172,8 @@ private Q_SLOTS:
     void a_module_without_buffer_loses_requests_sent_ahead();
     void an_unfinished_frame_is_dropped_after_silence();
     void a_client_that_leaves_takes_its_half_frame_along();
+    void a_client_that_reopens_at_once_is_served_from_its_first_byte_data();
+    void a_client_that_reopens_at_once_is_served_from_its_first_byte();
     void timing_and_identification_are_settable();
     void diagnostics_values_pattern_and_script();
     void the_walk_passes_the_test_program();
@@ -215,14 +220,15 @@ void TestSim::every_frame_is_answered() {
     QVERIFY(sim.start());
     Client client(sim.device_path());
     QVERIFY(client.is_open());
-    QByteArray got;
+    QSignalSpy taken(&sim, &Kora8Sim::received);
     for (const QByteArray& f : frames) {
         client.send(f);
-        got += client.receive(reply.size() - got.size(), 0.5);
+        QVERIFY(taken.wait()); // each write on its own
     }
-    // Nothing more comes afterwards.
-    got += client.receive(reply.size() + 1, 0.1);
+    const QByteArray got = client.receive(reply.size());
     QCOMPARE(got.toHex(' '), reply.toHex(' '));
+    // Nothing more comes afterwards.
+    QVERIFY(client.quiet_until_the_next_reply());
     QVERIFY2(sim.violations().isEmpty(), qPrintable(sim.violations().join('\n')));
     if (frames.first() == hex("AA09"))
         QCOMPARE(sim.installs(), 1);
@@ -328,13 +334,15 @@ void TestSim::frames_out_of_the_table_stay_unanswered() {
     sim.set_firmware_version(firmware);
     QVERIFY(sim.start());
     Client client(sim.device_path());
+    QSignalSpy noted(&sim, &Kora8Sim::violation);
     client.send(sent);
-    QVERIFY(client.receive(1, 0.2).isEmpty());
+    QVERIFY(noted.wait());
     QVERIFY(!sim.violations().isEmpty());
     QVERIFY2(sim.violations().first().startsWith(violation), qPrintable(sim.violations().first()));
     QVERIFY(sim.flash().read(0, 4) == QByteArray(4, char(0xFF)));
-    // The module is still in step: the next good frame is answered.
-    QCOMPARE(client.exchange(hex("AA0800"), 1, 0.5), hex("08"));
+    // Nothing was answered, and the module is still in step: the next good frame's reply is
+    // the first to come.
+    QVERIFY(client.quiet_until_the_next_reply());
 }
 
 void TestSim::faults_data() {
@@ -409,7 +417,14 @@ void TestSim::faults() {
         QVERIFY(!client.receive(1, 1.0).isEmpty());
     }
     client.send(frames.last());
-    const QByteArray got = client.receive(qMax<qsizetype>(reply.size(), 1), 0.3);
+    QByteArray got;
+    if (reply.isEmpty() && !closed) {
+        // No answer: once the fault has fired, the next frame's reply is the first to come.
+        QTRY_COMPARE(fired.size(), 1);
+        QVERIFY(client.quiet_until_the_next_reply());
+    } else {
+        got = client.receive(qMax<qsizetype>(reply.size(), 1), 0.3);
+    }
     QCOMPARE(got.toHex(' '), reply.toHex(' '));
     QCOMPARE(fired.size(), 1);
     QCOMPARE(sim.flash().at(0x10000) != 0xFF, carried_out);
@@ -455,7 +470,8 @@ void TestSim::a_module_without_buffer_loses_requests_sent_ahead() {
     const QByteArray read = hex("AA0700000010");
     QCOMPARE(client.exchange(read, 17, 1.0).size(), 17); // the fault fires here
     client.send(read + read);
-    QCOMPARE(client.receive(34, 0.3).size(), 17);
+    QCOMPARE(client.receive(17, 1.0).size(), 17);
+    QVERIFY(client.quiet_until_the_next_reply()); // the second request got no reply
     QCOMPARE(sim.lost_bytes(), 6);
     QCOMPARE(client.exchange(read, 17, 1.0).size(), 17);
 }
@@ -466,8 +482,10 @@ void TestSim::an_unfinished_frame_is_dropped_after_silence() {
     sim.set_unfinished_frame_time(0.05);
     QVERIFY(sim.start());
     Client client(sim.device_path());
+    QSignalSpy dropped(&sim, &Kora8Sim::violation);
     client.send(hex("AA050000"));
-    QVERIFY(client.receive(1, 0.2).isEmpty());
+    QVERIFY(dropped.wait());
+    // The reply to the next frame is the first to come.
     QCOMPARE(client.exchange(hex("AA01"), 14, 1.0).left(7), QByteArray("\x01KORA-8"));
     QCOMPARE(sim.violations().size(), 1);
     QVERIFY2(sim.violations().first().startsWith(QStringLiteral("unfinished frame of 4 bytes")),
@@ -504,6 +522,32 @@ void TestSim::a_client_that_leaves_takes_its_half_frame_along() {
     QCOMPARE(second.exchange(hex("AA01"), 14, 1.0).left(7), QByteArray("\x01KORA-8"));
 }
 
+// A client that closes the device and opens it again at once, before the module has seen it
+// leave, is answered from its first frame on: with the module on the same thread (it sees
+// the leave, the return and the frame together) and on a thread of its own (any order).
+void TestSim::a_client_that_reopens_at_once_is_served_from_its_first_byte_data() {
+    QTest::addColumn<bool>("own_thread");
+    QTest::newRow("same thread") << false;
+    QTest::newRow("own thread") << true;
+}
+
+void TestSim::a_client_that_reopens_at_once_is_served_from_its_first_byte() {
+    QFETCH(bool, own_thread);
+    Kora8Sim here;
+    Kora8SimThread away;
+    QVERIFY(own_thread ? away.start() : here.start());
+    const QString device = own_thread ? away.device_path() : here.device_path();
+    constexpr int rounds = 300;
+    for (int i = 0; i < rounds; ++i) {
+        Client client(device);
+        QVERIFY(client.is_open());
+        QCOMPARE(client.exchange(hex("AA01"), 14), QByteArray("\x01KORA-8 V1.30 "));
+    }
+    const auto lines = [](Kora8Sim& m) { return m.frame_lines(); };
+    const QStringList frames = own_thread ? away.call(lines) : lines(here);
+    QCOMPARE(frames.size(), rounds);
+}
+
 // Only lower bounds: the module must not answer before the erase or the wire allows.
 void TestSim::timing_and_identification_are_settable() {
     Kora8Sim sim;
@@ -537,9 +581,10 @@ void TestSim::diagnostics_values_pattern_and_script() {
         sim.set_firmware_version(row.firmware);
         QVERIFY(sim.start());
         Client client(sim.device_path());
-        const QByteArray got = client.exchange(row.request, 61, 0.3);
+        const QByteArray got = client.exchange(row.request, row.length);
         QCOMPARE(got.size(), row.length);
         QCOMPARE(quint8(got[0]), quint8(0x11));
+        QVERIFY(client.quiet_until_the_next_reply()); // and not a byte more
     }
 
     Kora8Sim sim;

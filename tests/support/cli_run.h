@@ -15,12 +15,16 @@ struct CliRun {
 };
 
 // Runs `program` (tonlotse-cli) with `--settings SETTINGS` before `args`, in `folder` when
-// one is given. The one runner of the program for every test and benchmark.
+// one is given, in this process's environment unless `environment` is given. The one runner
+// of the program for every test and benchmark.
 inline CliRun run_cli_program(const QString& program, const QString& settings,
-                              const QStringList& args, const QString& folder = {}) {
+                              const QStringList& args, const QString& folder = {},
+                              const QProcessEnvironment& environment = {}) {
     QProcess cli;
     if (!folder.isEmpty())
         cli.setWorkingDirectory(folder);
+    if (!environment.isEmpty())
+        cli.setProcessEnvironment(environment);
     cli.start(program, QStringList{QStringLiteral("--settings"), settings} + args);
     if (!cli.waitForFinished(120000))
         return {};
@@ -28,16 +32,28 @@ inline CliRun run_cli_program(const QString& program, const QString& settings,
             cli.readAllStandardOutput(), QString::fromUtf8(cli.readAllStandardError())};
 }
 
+// The environment for a run that waits out the time-out of a reply that can never come (the
+// module stays silent, loses the request or the line is gone): pauses skipped, time-outs
+// halved, as in the tests that run the link in-process; every other reply still has half its
+// time-out.
+inline QProcessEnvironment halved_timeouts() {
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("TONLOTSE_LINK_TIMING"), QStringLiteral("0,0.5"));
+    return environment;
+}
+
 #ifdef TONLOTSE_BIN_DIR
 // The built tonlotse-cli in `folder`, with an empty settings file there (made when missing), so
-// that the program's own soundmodul.ini stays out of the tests.
-inline CliRun run_tonlotse_cli(const QString& folder, const QStringList& args) {
+// that the program's own soundmodul.ini stays out of the tests; in this process's environment
+// unless `environment` is given.
+inline CliRun run_tonlotse_cli(const QString& folder, const QStringList& args,
+                               const QProcessEnvironment& environment = {}) {
     const QString settings = QDir(folder).filePath(QStringLiteral("soundmodul.ini"));
     if (!QFile::exists(settings)) {
         QFile f(settings);
         f.open(QIODevice::WriteOnly);
     }
-    return run_cli_program(QStringLiteral(TONLOTSE_BIN_DIR "/tonlotse-cli"), settings, args,
-                           folder);
+    return run_cli_program(QStringLiteral(TONLOTSE_BIN_DIR "/tonlotse-cli"), settings, args, folder,
+                           environment);
 }
 #endif

@@ -168,10 +168,11 @@ qint64 Kora8Sim::byte_time_ns(qsizetype bytes) const {
 }
 
 void Kora8Sim::on_readable() {
-    // A client that closed the device since the last read: what it wrote before it left is
-    // still carried out, but its unfinished frame must not stay in front of the next
-    // client's bytes.
-    const bool client_closed = pty_.take_client_closed();
+    // Whose bytes these are follows from the watch, read before and after them: a client
+    // writes only after its open, and one that left wrote before its close.
+    PseudoTerminal::ClientEvents clients;
+    pty_.take_client_events(clients);
+    QByteArray bytes;
     char buffer[65536];
     for (;;) {
         const ssize_t n = ::read(pty_.master(), buffer, sizeof buffer);
@@ -179,23 +180,33 @@ void Kora8Sim::on_readable() {
             continue;
         if (n <= 0)
             break;
-        const qint64 now = now_ns();
-        // The wire's clock runs behind by the time this process woke late to send its last
-        // reply: a client that answered that reply at once must not pay for the delay.
-        const qint64 wire_from = std::max(rx_free_ns_, now - send_lag_ns_);
-        rx_free_ns_ = wire_from + byte_time_ns(n);
-        if (unbuffered_) {
-            take_unbuffered(buffer, n, wire_from, now);
-        } else {
-            arrival_ns_ = byte_rate_ > 0 ? rx_free_ns_ : now;
-            parser_.append(buffer, n);
-            take_items(false);
-        }
-        if (!pty_.is_open())
-            return; // a closed-line fault fired
+        bytes.append(buffer, n);
     }
-    if (client_closed)
+    pty_.take_client_events(clients);
+    // A client that came after the last one left: the leaver is forgotten first, and the
+    // bytes are the newcomer's (any the leaver wrote unread cannot be told from them, as on a
+    // real line). Otherwise what the leaver wrote before it left is still carried out.
+    if (clients.came_back)
         client_left();
+    if (!bytes.isEmpty())
+        take_bytes(bytes);
+    if (clients.all_left && !clients.came_back && pty_.is_open())
+        client_left();
+}
+
+void Kora8Sim::take_bytes(const QByteArray& bytes) {
+    const qint64 now = now_ns();
+    // The wire's clock runs behind by the time this process woke late to send its last
+    // reply: a client that answered that reply at once must not pay for the delay.
+    const qint64 wire_from = std::max(rx_free_ns_, now - send_lag_ns_);
+    rx_free_ns_ = wire_from + byte_time_ns(bytes.size());
+    if (unbuffered_) {
+        take_unbuffered(bytes.constData(), bytes.size(), wire_from, now);
+    } else {
+        arrival_ns_ = byte_rate_ > 0 ? rx_free_ns_ : now;
+        parser_.append(bytes.constData(), bytes.size());
+        take_items(false);
+    }
 }
 
 void Kora8Sim::take_unbuffered(const char* bytes, qsizetype n, qint64 wire_from, qint64 now) {
@@ -222,7 +233,8 @@ void Kora8Sim::on_watch() {
 
 void Kora8Sim::client_left() {
     // What a real port's close drops: the client's unfinished frame and the replies it will
-    // never read. A closed-line fault still to come stays.
+    // never read. A closed-line fault still to come stays. Nothing of a client that came
+    // after may be read or answered yet.
     parser_.reset();
     pattern_timer_.stop();
     unfinished_timer_.stop();

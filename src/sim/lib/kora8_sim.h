@@ -129,6 +129,7 @@ private:
     };
 
     void on_readable();
+    void take_bytes(const QByteArray& bytes);
     void on_writable();
     void on_watch();
     void take_unbuffered(const char* bytes, qsizetype n, qint64 wire_from, qint64 now);

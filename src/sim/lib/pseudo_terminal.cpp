@@ -2,6 +2,7 @@
 
 #include <QFile>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -54,8 +55,11 @@ bool PseudoTerminal::open(QString* error) {
     if (fcntl(master_, F_SETFL, fcntl(master_, F_GETFL) | O_NONBLOCK) != 0)
         return fail("fcntl");
     // Without the watch the module still works; it only cannot tell when a client leaves.
+    // Added after the module's own open of the slave, so it counts clients only.
+    clients_ = 0;
     watch_ = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
-    if (watch_ >= 0 && inotify_add_watch(watch_, name, IN_CLOSE_WRITE | IN_CLOSE_NOWRITE) < 0) {
+    if (watch_ >= 0 &&
+        inotify_add_watch(watch_, name, IN_OPEN | IN_CLOSE_WRITE | IN_CLOSE_NOWRITE) < 0) {
         ::close(watch_);
         watch_ = -1;
     }
@@ -95,10 +99,9 @@ bool PseudoTerminal::link_to(const QString& path, QString* error) {
     return true;
 }
 
-bool PseudoTerminal::take_client_closed() {
+void PseudoTerminal::take_client_events(ClientEvents& events) {
     if (watch_ < 0)
-        return false;
-    bool closed = false;
+        return;
     alignas(inotify_event) char buffer[4096];
     for (;;) {
         const ssize_t n = ::read(watch_, buffer, sizeof buffer);
@@ -106,12 +109,17 @@ bool PseudoTerminal::take_client_closed() {
             break;
         for (ssize_t off = 0; off < n;) {
             const auto* event = reinterpret_cast<const inotify_event*>(buffer + off);
-            if (event->mask & (IN_CLOSE_WRITE | IN_CLOSE_NOWRITE))
-                closed = true;
+            if (event->mask & IN_OPEN) {
+                ++clients_;
+                events.came_back = events.all_left;
+            } else if (event->mask & (IN_CLOSE_WRITE | IN_CLOSE_NOWRITE)) {
+                clients_ = std::max(clients_ - 1, 0);
+                if (clients_ == 0)
+                    events = {true, false};
+            }
             off += ssize_t(sizeof(inotify_event) + event->len);
         }
     }
-    return closed;
 }
 
 void PseudoTerminal::discard_unread_output() {

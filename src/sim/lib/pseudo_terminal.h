@@ -10,6 +10,12 @@ namespace kora8 {
 // client that went away left behind.
 class PseudoTerminal {
 public:
+    // What the watch saw of the clients, in order.
+    struct ClientEvents {
+        bool all_left = false;  // the last client closed the slave
+        bool came_back = false; // and a client opened it again after that
+    };
+
     PseudoTerminal() = default;
     PseudoTerminal(const PseudoTerminal&) = delete;
     PseudoTerminal& operator=(const PseudoTerminal&) = delete;
@@ -27,8 +33,8 @@ public:
     // Makes `path` a symbolic link to the slave (replacing an old link); removed on close.
     bool link_to(const QString& path, QString* error = nullptr);
 
-    // Reads the pending watch events; true when a client closed the slave among them.
-    bool take_client_closed();
+    // Adds the pending watch events to `events`.
+    void take_client_events(ClientEvents& events);
 
     // Discards what was sent to the slave but not yet read by a client.
     void discard_unread_output();
@@ -37,6 +43,7 @@ private:
     int master_ = -1;
     int slave_ = -1;
     int watch_ = -1;
+    int clients_ = 0; // clients that have the slave open
     QString slave_path_;
     QString link_path_;
 };
