@@ -5,28 +5,14 @@
 // Section and key names of the project file, for its reader and its writer.
 namespace project_keys {
 
-inline QString version_section() {
-    return QStringLiteral("SOUNDMODUL");
-}
-inline QString version() {
-    return QStringLiteral("VERSION");
-}
+inline const QString version_section = QStringLiteral("SOUNDMODUL");
+inline const QString version = QStringLiteral("VERSION");
 // Per slot, in the slot's section:
-inline QString beschreibung() {
-    return QStringLiteral("BESCHREIBUNG");
-}
-inline QString filename() {
-    return QStringLiteral("FILENAME");
-}
-inline QString ausgang() {
-    return QStringLiteral("AUSGANG");
-}
-inline QString mode() {
-    return QStringLiteral("MODE");
-}
-inline QString cv_section() {
-    return QStringLiteral("CV");
-}
+inline const QString beschreibung = QStringLiteral("BESCHREIBUNG");
+inline const QString filename = QStringLiteral("FILENAME");
+inline const QString ausgang = QStringLiteral("AUSGANG");
+inline const QString mode = QStringLiteral("MODE");
+inline const QString cv_section = QStringLiteral("CV");
 
 } // namespace project_keys
 

@@ -23,7 +23,7 @@ class Reader {
 public:
     Reader(Project& p, const ProfileFile& f) : p_(p), f_(f) {}
 
-    QString text(int cv) const { return f_.value(project_keys::cv_section(), cv_key(cv)); }
+    QString text(int cv) const { return f_.value(project_keys::cv_section, cv_key(cv)); }
     int number(int cv) const { return leading_digits(text(cv)); }
     // A field whose empty text becomes "1".
     int field(int cv) const {
@@ -54,12 +54,12 @@ void Reader::read_slots(const QString& folder, int version) {
     for (int n = 1; n <= Project::slot_count; ++n) {
         const QString section = sound_section(n);
         SoundSlot& s = p_.slot(n);
-        s.beschreibung = f_.value(section, project_keys::beschreibung());
-        s.filename = resolve_filename(f_.value(section, project_keys::filename()), folder);
+        s.beschreibung = f_.value(section, project_keys::beschreibung);
+        s.filename = resolve_filename(f_.value(section, project_keys::filename), folder);
         // Only outputs 1 to 7 and the four play modes exist; anything else would reach the
         // module as garbage.
-        s.ausgang = qint16(leading_digits(f_.value(section, project_keys::ausgang())) & 0x7F);
-        const int mode = leading_digits(f_.value(section, project_keys::mode()));
+        s.ausgang = qint16(leading_digits(f_.value(section, project_keys::ausgang)) & 0x7F);
+        const int mode = leading_digits(f_.value(section, project_keys::mode));
         s.mode = qint16(mode <= 3 ? mode : 0);
         if (version < firmware_versions::project_outputs && n >= 16 && n <= 29)
             s.mode = n <= 25 ? 0 : 2;
@@ -197,8 +197,7 @@ int project_file_version(const QString& version_value) {
 }
 
 bool read_project_profile(Project& project, const ProfileFile& file, const QString& path) {
-    const QString version_value =
-        file.value(project_keys::version_section(), project_keys::version());
+    const QString version_value = file.value(project_keys::version_section, project_keys::version);
     if (!is_project_version(version_value))
         return false;
     const int version = project_file_version(version_value);

@@ -119,7 +119,7 @@ void offer_copy_to_project_folder(Project& project, const QString& path, Fronten
 
 void write_project_profile(const Project& project, ProfileFile& file, const QString& path) {
     const QString folder = pfad_ordnerteil(path);
-    file.set_value(project_keys::version_section(), project_keys::version(), version_string());
+    file.set_value(project_keys::version_section, project_keys::version, version_string());
 
     for (int n = 1; n <= Project::slot_count; ++n) {
         const SoundSlot* source = &project.slot(n);
@@ -131,14 +131,14 @@ void write_project_profile(const Project& project, ProfileFile& file, const QStr
             }
         }
         const QString section = sound_section(n);
-        file.set_value(section, project_keys::beschreibung(), beschreibung);
-        file.set_value(section, project_keys::filename(), file_form(source->filename, folder));
-        file.set_value(section, project_keys::ausgang(), QString::number(source->ausgang));
-        file.set_value(section, project_keys::mode(), QString::number(project.slot(n).mode));
+        file.set_value(section, project_keys::beschreibung, beschreibung);
+        file.set_value(section, project_keys::filename, file_form(source->filename, folder));
+        file.set_value(section, project_keys::ausgang, QString::number(source->ausgang));
+        file.set_value(section, project_keys::mode, QString::number(project.slot(n).mode));
     }
 
     for (int n : cv_order())
-        file.set_value(project_keys::cv_section(), cv_key(n), QString::number(project.cv(n)));
+        file.set_value(project_keys::cv_section, cv_key(n), QString::number(project.cv(n)));
 }
 
 bool write_project(Project& project, const QString& path, Frontend& frontend,

@@ -59,6 +59,45 @@ std::optional<QList<int>> parse_slots(const QString& text) {
     return picked;
 }
 
+struct LoudnessArgs {
+    QString file;
+    bool match = false;
+    std::optional<double> target; // LUFS after --match
+    std::optional<QList<int>> chosen;
+};
+
+// `loudness PROJECT [--match [LUFS]] [--slots LIST]`; nothing when the words do not fit.
+std::optional<LoudnessArgs> parse_loudness_args(const QStringList& args) {
+    LoudnessArgs parsed;
+    QStringList files;
+    for (qsizetype i = 0; i < args.size(); ++i) {
+        const QString& word = args[i];
+        if (word == QStringLiteral("--match")) {
+            parsed.match = true;
+            bool number = false;
+            const double lufs = i + 1 < args.size() ? args[i + 1].toDouble(&number) : 0.0;
+            if (number) {
+                if (!(lufs < 0 && lufs >= -70))
+                    return std::nullopt;
+                parsed.target = lufs;
+                ++i;
+            }
+        } else if (word == QStringLiteral("--slots") && i + 1 < args.size()) {
+            parsed.chosen = parse_slots(args[++i]);
+            if (!parsed.chosen)
+                return std::nullopt;
+        } else if (word.startsWith(QStringLiteral("--"))) {
+            return std::nullopt;
+        } else {
+            files << word;
+        }
+    }
+    if (files.size() != 1 || (parsed.chosen && !parsed.match))
+        return std::nullopt;
+    parsed.file = files[0];
+    return parsed;
+}
+
 } // namespace
 
 int cmd_loops(CliContext& ctx, const QStringList& args) {
@@ -84,37 +123,15 @@ int cmd_loops(CliContext& ctx, const QStringList& args) {
 }
 
 int cmd_loudness(CliContext& ctx, const QStringList& args) {
-    QStringList files;
-    bool match = false;
-    std::optional<double> target;
-    std::optional<QList<int>> chosen;
-    for (qsizetype i = 0; i < args.size(); ++i) {
-        const QString& word = args[i];
-        if (word == QStringLiteral("--match")) {
-            match = true;
-            bool number = false;
-            const double lufs = i + 1 < args.size() ? args[i + 1].toDouble(&number) : 0.0;
-            if (number) {
-                if (!(lufs < 0 && lufs >= -70))
-                    return command_usage_error("loudness");
-                target = lufs;
-                ++i;
-            }
-        } else if (word == QStringLiteral("--slots") && i + 1 < args.size()) {
-            chosen = parse_slots(args[++i]);
-            if (!chosen)
-                return command_usage_error("loudness");
-        } else if (word.startsWith(QStringLiteral("--"))) {
-            return command_usage_error("loudness");
-        } else {
-            files << word;
-        }
-    }
-    if (files.size() != 1 || (chosen && !match))
+    const std::optional<LoudnessArgs> parsed = parse_loudness_args(args);
+    if (!parsed)
         return command_usage_error("loudness");
+    const bool match = parsed->match;
+    const std::optional<double>& target = parsed->target;
+    const std::optional<QList<int>>& chosen = parsed->chosen;
     Project project;
     int exit = ExitOk;
-    if (!open_for_quality(ctx, files[0], project, &exit))
+    if (!open_for_quality(ctx, parsed->file, project, &exit))
         return exit;
 
     QTextStream out(stdout);

@@ -24,6 +24,21 @@
 
 ConfigPageFahrsound::ConfigPageFahrsound(ConfigContext& ctx, QWidget* parent)
     : ConfigPage(ctx, parent) {
+    QVBoxLayout* column = build_fahrsound_frame();
+    QVBoxLayout* chart_column = build_gears_frame();
+    QPushButton* draw = build_hidden_zero_point();
+    build_chart(chart_column, column);
+    connect(draw, &QPushButton::clicked, chart_, &StepChart::draw_fg);
+    build_hidden_steps();
+
+    auto* page = new QHBoxLayout(this);
+    page->addWidget(fahrsound_frame_);
+    page->addWidget(fahrstufen_frame_, 1);
+
+    connect_edits();
+}
+
+QVBoxLayout* ConfigPageFahrsound::build_fahrsound_frame() {
     fahrsound_frame_ = make_frame("fra_fahrsound", this);
     auto* column = new QVBoxLayout(fahrsound_frame_);
     column->setSpacing(3);
@@ -60,7 +75,10 @@ ConfigPageFahrsound::ConfigPageFahrsound(ConfigContext& ctx, QWidget* parent)
     aus->addStretch(1);
     column->addLayout(aus);
     column->addStretch(1);
+    return column;
+}
 
+QVBoxLayout* ConfigPageFahrsound::build_gears_frame() {
     fahrstufen_frame_ = make_frame("fra_fahrstufen_1", this);
     auto* chart_column = new QVBoxLayout(fahrstufen_frame_);
     auto* top = new QGridLayout;
@@ -84,7 +102,10 @@ ConfigPageFahrsound::ConfigPageFahrsound(ConfigContext& ctx, QWidget* parent)
     top->addWidget(ctx_.make_field(103, fahrstufen_frame_), 1, 4);
     top->setColumnStretch(2, 1);
     chart_column->addLayout(top);
+    return chart_column;
+}
 
+QPushButton* ConfigPageFahrsound::build_hidden_zero_point() {
     // Designed invisible: the zero point is seen and changed only through the chart.
     nullpunkt_ = make_label(QStringLiteral("Label1(63)"), fahrstufen_frame_);
     nullpunkt_->hide();
@@ -93,7 +114,10 @@ ConfigPageFahrsound::ConfigPageFahrsound(ConfigContext& ctx, QWidget* parent)
     draw->setObjectName(QStringLiteral("cmd_draw_fg"));
     draw->hide();
     make_label(QStringLiteral("lab_mouse"), fahrstufen_frame_)->hide();
+    return draw;
+}
 
+void ConfigPageFahrsound::build_chart(QVBoxLayout* chart_column, QVBoxLayout* column) {
     chart_ = new StepChart(ctx_.project(), ctx_.texte(), fahrstufen_frame_);
     chart_column->addWidget(chart_, 1);
     lab_fg_ = make_label(QStringLiteral("lab_fg"), fahrstufen_frame_);
@@ -101,7 +125,6 @@ ConfigPageFahrsound::ConfigPageFahrsound(ConfigContext& ctx, QWidget* parent)
     chart_column->addWidget(lab_fg_);
     preview_ = new PreviewPanel(ctx_, *chart_, fahrsound_frame_);
     column->insertWidget(column->count() - 1, preview_);
-    connect(draw, &QPushButton::clicked, chart_, &StepChart::draw_fg);
     connect(chart_, &StepChart::value_text_changed, lab_fg_, &QLabel::setText);
     // A dragged value goes into its field, which marks the change like typing would.
     connect(chart_, &StepChart::drag_started, this,
@@ -112,7 +135,9 @@ ConfigPageFahrsound::ConfigPageFahrsound(ConfigContext& ctx, QWidget* parent)
         if (CvField* f = ctx_.field(cv))
             f->setText(QString::number(value));
     };
+}
 
+void ConfigPageFahrsound::build_hidden_steps() {
     // Never shown: it holds the speed-step fields that the chart edits.
     auto* fahrstufen_2 = make_frame("fra_fahrstufen_2", this);
     fahrstufen_2->setTitle(QStringLiteral("Fahrsounds"));
@@ -120,11 +145,9 @@ ConfigPageFahrsound::ConfigPageFahrsound(ConfigContext& ctx, QWidget* parent)
     for (int cv = 226; cv <= 253; ++cv)
         hidden->addWidget(ctx_.make_field(cv, fahrstufen_2), (cv - 226) / 4, (cv - 226) % 4);
     fahrstufen_2->hide();
+}
 
-    auto* page = new QHBoxLayout(this);
-    page->addWidget(fahrsound_frame_);
-    page->addWidget(fahrstufen_frame_, 1);
-
+void ConfigPageFahrsound::connect_edits() {
     connect(prop2_.group, &QButtonGroup::idClicked, this,
             [this](int index) { ctx_.edit([index](Project& p) { p.set_prop2(index); }); });
     connect(richtung_, &QCheckBox::clicked, this,

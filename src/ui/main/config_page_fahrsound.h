@@ -8,6 +8,8 @@
 class QCheckBox;
 class QComboBox;
 class QLabel;
+class QPushButton;
+class QVBoxLayout;
 class PreviewPanel;
 class StepChart;
 
@@ -24,6 +26,16 @@ public:
     PreviewPanel* preview() const { return preview_; }
 
 private:
+    // The pieces of the constructor, called in this order (it is the order of creation).
+    QVBoxLayout* build_fahrsound_frame(); // returns the frame's column
+    QVBoxLayout* build_gears_frame();     // returns the column the chart goes into
+    // The zero point's field and the draw button, kept but never shown; returns the button.
+    QPushButton* build_hidden_zero_point();
+    // The chart under the gears, its value line and the preview at the foot of `column`.
+    void build_chart(QVBoxLayout* chart_column, QVBoxLayout* column);
+    void build_hidden_steps();
+    void connect_edits();
+
     QGroupBox* fahrsound_frame_;
     QGroupBox* fahrstufen_frame_;
     OptionGroup prop2_;

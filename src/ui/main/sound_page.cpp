@@ -46,6 +46,16 @@ SoundPage::SoundPage(const TextTable& texte, QWidget* parent) : QWidget(parent),
         rows_[r] = new SoundRow(r, this);
     headings_ = new ColumnHeadings(rows_[0], this);
 
+    build_texts();
+    build_scroll();
+    lay_out();
+    watch_rows();
+
+    // The heading strip lies over the right-hand part of the top row only.
+    headings_->setAttribute(Qt::WA_TransparentForMouseEvents);
+}
+
+void SoundPage::build_texts() {
     ausgeloest_ = new QLabel(this);
     ausgeloest_->setObjectName("lab_ausgeloest");
     ausgeloest_->setWordWrap(true);
@@ -59,7 +69,9 @@ SoundPage::SoundPage(const TextTable& texte, QWidget* parent) : QWidget(parent),
     projekt_->setWordWrap(true);
     projekt_->setTextFormat(Qt::PlainText);
     projekt_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+}
 
+void SoundPage::build_scroll() {
     scroll_ = new QScrollBar(Qt::Vertical, this);
     scroll_->setObjectName("scroll_sound");
     scroll_->setRange(0, int(fahrsound_reihenfolge.size()) - PageRows::least_rows);
@@ -68,7 +80,9 @@ SoundPage::SoundPage(const TextTable& texte, QWidget* parent) : QWidget(parent),
     keep.setRetainSizeWhenHidden(true);
     scroll_->setSizePolicy(keep);
     connect(scroll_, &QScrollBar::valueChanged, this, &SoundPage::scrolled);
+}
 
+void SoundPage::lay_out() {
     // Top: the help line and the project folder on the left, the headings on the right,
     // standing over the columns from the play modes onwards.
     auto* top = new QHBoxLayout;
@@ -99,7 +113,9 @@ SoundPage::SoundPage(const TextTable& texte, QWidget* parent) : QWidget(parent),
     grid->addLayout(row_box, 1, 0);
     grid->addWidget(scroll_, 1, 1);
     grid->setRowStretch(1, 1);
+}
 
+void SoundPage::watch_rows() {
     for (int r = 0; r < PageRows::row_count; ++r) {
         SoundRow* row = rows_[r];
         watch(row, RowControl::Other, r, 0);
@@ -116,8 +132,6 @@ SoundPage::SoundPage(const TextTable& texte, QWidget* parent) : QWidget(parent),
         watch(row->laenge, RowControl::Other, r, 0);
         watch(row->mem, RowControl::Other, r, 0);
     }
-    // The heading strip lies over the right-hand part of the top row only.
-    headings_->setAttribute(Qt::WA_TransparentForMouseEvents);
 }
 
 void SoundPage::watch(QWidget* w, RowControl control, int row, int index) {

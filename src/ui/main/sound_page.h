@@ -57,6 +57,11 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // The pieces of the constructor, in the order of creation.
+    void build_texts(); // the help line, "Projektordner:" and the folder
+    void build_scroll();
+    void lay_out();
+    void watch_rows(); // every row control reports the pointer for the help line
     void watch(QWidget* w, RowControl control, int row, int index);
     // The help line for whatever row control lies under the pointer at `global`; empty
     // when none does.

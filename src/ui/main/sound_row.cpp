@@ -79,9 +79,16 @@ SoundRow::SoundRow(int row, QWidget* parent) : QWidget(parent), row_(row) {
     layout->addWidget(filename, 1);
     layout->addSpacing(4);
 
+    add_buttons(layout);
+    add_choices(layout);
+    add_values(layout);
+    connect_signals();
+}
+
+void SoundRow::add_buttons(QHBoxLayout* layout) {
     auto tool = [&](const char* name, const QIcon& icon) {
         auto* b = new QToolButton(this);
-        b->setObjectName(indexed(name, row));
+        b->setObjectName(indexed(name, row_));
         b->setIcon(icon);
         b->setAutoRaise(false);
         b->setFixedSize(22, 20);
@@ -96,11 +103,13 @@ SoundRow::SoundRow(int row, QWidget* parent) : QWidget(parent), row_(row) {
     keep_room(seam);
     seam->hide();
     layout->addSpacing(gap);
+}
 
+void SoundRow::add_choices(QHBoxLayout* layout) {
     modes_ = new QButtonGroup(this);
     for (int m = 0; m < 4; ++m) {
         auto* option = new QRadioButton(this);
-        option->setObjectName(QStringLiteral("opt_mode%1(%2)").arg(m + 1).arg(row));
+        option->setObjectName(QStringLiteral("opt_mode%1(%2)").arg(m + 1).arg(row_));
         option->setFixedWidth(indicator_column);
         keep_room(option);
         modes_->addButton(option, m);
@@ -110,7 +119,7 @@ SoundRow::SoundRow(int row, QWidget* parent) : QWidget(parent), row_(row) {
     layout->addSpacing(gap);
     for (int k = 0; k < 7; ++k) {
         auto* box = new QCheckBox(this);
-        box->setObjectName(QStringLiteral("chk_ausgang%1(%2)").arg(k + 1).arg(row));
+        box->setObjectName(QStringLiteral("chk_ausgang%1(%2)").arg(k + 1).arg(row_));
         box->setFixedWidth(indicator_column);
         ausgang[k] = box;
         layout->addWidget(box);
@@ -118,10 +127,12 @@ SoundRow::SoundRow(int row, QWidget* parent) : QWidget(parent), row_(row) {
                 [this, k](bool on) { emit output_toggled(row_, k, on); });
     }
     layout->addSpacing(gap);
+}
 
+void SoundRow::add_values(QHBoxLayout* layout) {
     auto value = [&](const char* name, int width) {
         auto* l = new QLabel(this);
-        l->setObjectName(indexed(name, row));
+        l->setObjectName(indexed(name, row_));
         l->setFixedWidth(width);
         l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         layout->addWidget(l);
@@ -135,7 +146,9 @@ SoundRow::SoundRow(int row, QWidget* parent) : QWidget(parent), row_(row) {
     layout->addSpacing(value_gap);
     mem = value("lab_mem", share_width);
     layout->addSpacing(value_gap);
+}
 
+void SoundRow::connect_signals() {
     connect(open, &QToolButton::clicked, this, [this] { emit open_clicked(row_); });
     connect(remove, &QToolButton::clicked, this, [this] { emit delete_clicked(row_); });
     connect(play, &QToolButton::clicked, this, [this] { emit play_clicked(row_); });

@@ -7,6 +7,7 @@ class QButtonGroup;
 class QDragEnterEvent;
 class QDragMoveEvent;
 class QDropEvent;
+class QHBoxLayout;
 class QCheckBox;
 class QLabel;
 class QLineEdit;
@@ -63,6 +64,12 @@ protected:
     void dropEvent(QDropEvent* event) override;
 
 private:
+    // The pieces of the constructor, left to right in the row (the order of creation).
+    void add_buttons(QHBoxLayout* layout); // open, delete, play and the seam mark
+    void add_choices(QHBoxLayout* layout); // play modes and outputs
+    void add_values(QHBoxLayout* layout);  // rate, length, loudness, share
+    void connect_signals();
+
     int row_;
     QButtonGroup* modes_ = nullptr;
 };

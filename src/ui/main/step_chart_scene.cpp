@@ -62,6 +62,91 @@ private:
     StepChartScene& scene_;
 };
 
+void draw_y_axis(Builder& b) {
+    b.line(-3, 100, 258, 100, black);
+    for (int y : {60, 200, 300})
+        b.line(-3, y, 3, y, black);
+    b.y_label(70, QStringLiteral("60%"));
+    b.y_label(110, QStringLiteral("100%"));
+    b.y_label(210, QStringLiteral("200%"));
+    b.y_label(310, QStringLiteral("300%"));
+}
+
+// The change points between the forward steps, their labels and the right-hand end.
+void draw_forward_bounds(Builder& b, const Project& p, int z, int n_v) {
+    for (int k = 1; k < n_v; ++k)
+        b.vertical(p.cv(225 + k), QColor(247, 8 * (k - 1), 0));
+    for (int k = 1; k <= n_v; ++k) {
+        if (n_v == 1)
+            b.step_label(1, z, 255);
+        else if (k == 1)
+            b.step_label(1, z, p.cv(226));
+        else if (k == 5)
+            b.step_label(5, p.cv(229), 255);
+        else
+            b.step_label(k, p.cv(224 + k), p.cv(225 + k));
+    }
+    b.vertical(255, red);
+}
+
+// The same for the reverse steps, left of the zero point.
+void draw_reverse_bounds(Builder& b, const Project& p, int z, int n_r) {
+    for (int k = 1; k < n_r; ++k)
+        b.vertical(p.cv(229 + k), QColor(239, 8 * (k - 1), 0));
+    for (int k = 1; k <= n_r; ++k) {
+        if (k == 1)
+            b.step_label(1, z, p.cv(230), n_r == 1);
+        else if (k == 5)
+            b.step_label(5, p.cv(233), 0);
+        else
+            b.step_label(k, p.cv(228 + k), p.cv(229 + k));
+    }
+    b.vertical(0, red);
+}
+
+// The sound speed of each step, from its inner to its outer end: reverse first.
+void draw_curves(Builder& b, const Project& p, int z, int n_v, int n_r) {
+    for (int k = 1; k <= n_r; ++k) {
+        const int inner = k == 1 ? z : p.cv(228 + k);
+        const int outer = k == n_r ? 0 : p.cv(229 + k);
+        b.line(inner, p.cv(242 + 2 * k), outer, p.cv(243 + 2 * k), QColor(0, 8 * (k - 1), 247));
+    }
+    for (int k = 1; k <= n_v; ++k) {
+        const int inner = k == 1 ? z : p.cv(224 + k);
+        const int outer = k == n_v ? 255 : p.cv(225 + k);
+        b.line(inner, p.cv(232 + 2 * k), outer, p.cv(233 + 2 * k), QColor(0, 8 * (k - 1), 255));
+    }
+}
+
+// The middle mark, the input's scale (volts, or pulse widths when digital only) and the
+// two direction arrows with their captions.
+void draw_input_axis(Builder& b, const Project& p, const TextTable& texte) {
+    b.line(127, 90, 127, 110, black);
+
+    if (!digital_only(p)) {
+        b.text(-10, -2, QStringLiteral("-12V"));
+        b.text(123, -2, QStringLiteral("0V"));
+        b.text(245, -2, QStringLiteral("+12V"));
+    } else {
+        const bool inverted = p.cv_bit(146, 0);
+        // Pulse widths in the chosen language's number format.
+        const QLocale locale;
+        auto ms = [&locale](double v) { return locale.toString(v, 'f', 1) + QStringLiteral("ms"); };
+        b.text(-10, -2, ms(inverted ? 2.0 : 1.0));
+        b.text(117, -2, ms(1.5));
+        b.text(245, -2, ms(inverted ? 1.0 : 2.0));
+    }
+    b.text(50, 10, texte[148]);
+    b.text(180, 10, texte[147]);
+
+    b.line(15, -18, 110, -18, black);
+    b.line(15, -18, 20, -8, black);
+    b.line(15, -18, 20, -28, black);
+    b.line(143, -18, 238, -18, black);
+    b.line(233, -8, 238, -18, black);
+    b.line(233, -28, 238, -18, black);
+}
+
 } // namespace
 
 ChartScale ChartScale::for_size(double width_twips, double height_twips) {
@@ -92,81 +177,15 @@ StepChartScene build_step_chart(const Project& p, const TextTable& texte, std::o
     const int n_r = gears(p, 225);
     const bool digital = digital_only(p);
 
-    b.line(-3, 100, 258, 100, black);
-    for (int y : {60, 200, 300})
-        b.line(-3, y, 3, y, black);
-    b.y_label(70, QStringLiteral("60%"));
-    b.y_label(110, QStringLiteral("100%"));
-    b.y_label(210, QStringLiteral("200%"));
-    b.y_label(310, QStringLiteral("300%"));
-
+    draw_y_axis(b);
     b.vertical(z, digital ? green : QColor(0, 247, 0));
     b.text(z - 1, 33, QStringLiteral("0"), green);
-
-    for (int k = 1; k < n_v; ++k)
-        b.vertical(p.cv(225 + k), QColor(247, 8 * (k - 1), 0));
-    for (int k = 1; k <= n_v; ++k) {
-        if (n_v == 1)
-            b.step_label(1, z, 255);
-        else if (k == 1)
-            b.step_label(1, z, p.cv(226));
-        else if (k == 5)
-            b.step_label(5, p.cv(229), 255);
-        else
-            b.step_label(k, p.cv(224 + k), p.cv(225 + k));
-    }
-    b.vertical(255, red);
-
-    for (int k = 1; k < n_r; ++k)
-        b.vertical(p.cv(229 + k), QColor(239, 8 * (k - 1), 0));
-    for (int k = 1; k <= n_r; ++k) {
-        if (k == 1)
-            b.step_label(1, z, p.cv(230), n_r == 1);
-        else if (k == 5)
-            b.step_label(5, p.cv(233), 0);
-        else
-            b.step_label(k, p.cv(228 + k), p.cv(229 + k));
-    }
-    b.vertical(0, red);
-
-    for (int k = 1; k <= n_r; ++k) {
-        const int inner = k == 1 ? z : p.cv(228 + k);
-        const int outer = k == n_r ? 0 : p.cv(229 + k);
-        b.line(inner, p.cv(242 + 2 * k), outer, p.cv(243 + 2 * k), QColor(0, 8 * (k - 1), 247));
-    }
-    for (int k = 1; k <= n_v; ++k) {
-        const int inner = k == 1 ? z : p.cv(224 + k);
-        const int outer = k == n_v ? 255 : p.cv(225 + k);
-        b.line(inner, p.cv(232 + 2 * k), outer, p.cv(233 + 2 * k), QColor(0, 8 * (k - 1), 255));
-    }
-
+    draw_forward_bounds(b, p, z, n_v);
+    draw_reverse_bounds(b, p, z, n_r);
+    draw_curves(b, p, z, n_v, n_r);
     if (live)
         b.vertical(*live, live_orange);
-
-    b.line(127, 90, 127, 110, black);
-
-    if (!digital) {
-        b.text(-10, -2, QStringLiteral("-12V"));
-        b.text(123, -2, QStringLiteral("0V"));
-        b.text(245, -2, QStringLiteral("+12V"));
-    } else {
-        const bool inverted = p.cv_bit(146, 0);
-        // Pulse widths in the chosen language's number format.
-        const QLocale locale;
-        auto ms = [&locale](double v) { return locale.toString(v, 'f', 1) + QStringLiteral("ms"); };
-        b.text(-10, -2, ms(inverted ? 2.0 : 1.0));
-        b.text(117, -2, ms(1.5));
-        b.text(245, -2, ms(inverted ? 1.0 : 2.0));
-    }
-    b.text(50, 10, texte[148]);
-    b.text(180, 10, texte[147]);
-
-    b.line(15, -18, 110, -18, black);
-    b.line(15, -18, 20, -8, black);
-    b.line(15, -18, 20, -28, black);
-    b.line(143, -18, 238, -18, black);
-    b.line(233, -8, 238, -18, black);
-    b.line(233, -28, 238, -18, black);
+    draw_input_axis(b, p, texte);
     return scene;
 }
 
