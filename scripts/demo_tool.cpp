@@ -226,7 +226,7 @@ int main(int argc, char** argv) {
     window.analyse_sounds();
     if (command == "config" || command == "preview") {
         window.findChild<QTabBar*>(QStringLiteral("ts_1"))->setCurrentIndex(4);
-        window.konfig_tabs()->setCurrentIndex(command == "preview" ? 5 : tab - 1);
+        window.config_tabs()->setCurrentIndex(command == "preview" ? 5 : tab - 1);
         // Every row of the nautical page and its manual frame.
         if (auto* nautic = window.findChild<QAbstractButton*>(QStringLiteral("opt_nautic_typ(2)")))
             nautic->click();
@@ -242,7 +242,7 @@ int main(int argc, char** argv) {
         return window.grab().save(args[2]) ? 0 : 1;
     }
     window.findChild<QTabBar*>(QStringLiteral("ts_1"))->setCurrentIndex(page - 1);
-    window.konfig_tabs()->setCurrentIndex(qBound(1, args.value(5, QStringLiteral("1")).toInt(), 6) -
+    window.config_tabs()->setCurrentIndex(qBound(1, args.value(5, QStringLiteral("1")).toInt(), 6) -
                                           1);
     window.ts_1_Click();
     window.redraw_column_headings();

@@ -12,11 +12,11 @@ bool threshold_enabled(const Project& p, int cv) {
     return true;
 }
 
-bool prop3_optionen_aktiv(const Project& p) {
+bool prop3_options_enabled(const Project& p) {
     return !p.modus_analog();
 }
 
-bool prop4_optionen_aktiv(const Project& p) {
+bool prop4_options_enabled(const Project& p) {
     return !p.modus_analog();
 }
 
@@ -24,7 +24,7 @@ bool swap_enabled(const Project& p) {
     return p.modus() == Project::Digital;
 }
 
-bool zwei_motoren_optionen_aktiv(const Project& p) {
+bool two_motor_options_enabled(const Project& p) {
     return p.mode_2motor();
 }
 
@@ -42,14 +42,14 @@ bool ausgang_parameter_visible(const Project& p, int ausgang) {
 }
 
 bool nautic_manual_visible(const Project& p) {
-    return p.nautic_typ() == nautic_typ_manuell;
+    return p.nautic_type() == nautic_type_manual;
 }
 
 int nautic_visible_rows(const Project& p) {
-    const NauticTyp* typ = nautic_typ(p.nautic_typ());
-    return typ ? typ->rows : 0;
+    const NauticType* type = nautic_type(p.nautic_type());
+    return type ? type->rows : 0;
 }
 
-bool nautic_memory_aktiv(const Project& p, int e) {
-    return nautic_memory_allowed(p.nautic_liste(e));
+bool nautic_memory_enabled(const Project& p, int e) {
+    return nautic_memory_allowed(p.nautic_list(e));
 }

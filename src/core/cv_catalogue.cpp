@@ -7,7 +7,7 @@
 
 namespace {
 
-constexpr CvInfo katalog[] = {
+constexpr CvInfo catalogue[] = {
     {100, "gepackte Schalter, siehe Bits", "opt_modus, chk_cv100, opt_prop2", 225, 1, 0},
     {101, "gepackte Schalter, siehe Bits", "chk_cv101, opt_prop3, opt_modus(2)", 8, 1, 0},
     {102, "Nullpunkttotbereich:", "txt_cv(102)", 5, 1, 30},
@@ -226,18 +226,19 @@ constexpr CvBitInfo bits_cv220[] = {
     {220, 1, "Mittelwert von beiden Fahrgeschwindigkeiten", "chk_cv220(1)"},
 };
 
-#define ZUFALL_BITS(cv, k)                                                                         \
+#define ZUFALL_BIT_ROWS(cv, k)                                                                     \
     {cv, 0, "Stand", "chk_zufall_stand(" #k ")"}, {cv, 1, "Fahrt", "chk_zufall_fahrt(" #k ")"},    \
         {cv, 2, "Fahrsound aus", "chk_zufall_fg_aus(" #k ")"}, {                                   \
         cv, 3, "Fahrsound ein", "chk_zufall_fg_ein(" #k ")"                                        \
     }
-constexpr CvBitInfo bits_zufall[] = {
-    ZUFALL_BITS(150, 1), ZUFALL_BITS(151, 2), ZUFALL_BITS(152, 3), ZUFALL_BITS(153, 4),
-    ZUFALL_BITS(154, 5), ZUFALL_BITS(155, 6), ZUFALL_BITS(156, 7), ZUFALL_BITS(157, 8),
+constexpr CvBitInfo zufall_bits[] = {
+    ZUFALL_BIT_ROWS(150, 1), ZUFALL_BIT_ROWS(151, 2), ZUFALL_BIT_ROWS(152, 3),
+    ZUFALL_BIT_ROWS(153, 4), ZUFALL_BIT_ROWS(154, 5), ZUFALL_BIT_ROWS(155, 6),
+    ZUFALL_BIT_ROWS(156, 7), ZUFALL_BIT_ROWS(157, 8),
 };
-#undef ZUFALL_BITS
+#undef ZUFALL_BIT_ROWS
 
-constexpr NauticTyp typen[nautic_typ_count] = {
+constexpr NauticType types[nautic_type_count] = {
     {"Norvatec", false, {179, 255, 155, 179, 47, 127, 2, 8}, 16, NauticReorder::none},
     {"Robbe/Futaba V2",
      false,
@@ -268,20 +269,20 @@ constexpr NauticTyp typen[nautic_typ_count] = {
 };
 
 // Target CV (180.. or 270..) of positions 0..11 and 0..15 of the spreading types.
-constexpr int ziel_12[12] = {181, 183, 187, 185, 189, 191, 193, 195, 199, 197, 203, 201};
-constexpr int ziel_16[16] = {183, 181, 185, 187, 189, 191, 193, 195,
-                             197, 199, 201, 203, 271, 273, 275, 277};
+constexpr int target_12[12] = {181, 183, 187, 185, 189, 191, 193, 195, 199, 197, 203, 201};
+constexpr int target_16[16] = {183, 181, 185, 187, 189, 191, 193, 195,
+                               197, 199, 201, 203, 271, 273, 275, 277};
 
 } // namespace
 
-std::span<const CvInfo> cv_katalog() {
-    return katalog;
+std::span<const CvInfo> cv_catalogue_entries() {
+    return catalogue;
 }
 
 const CvInfo* cv_info(int cv) {
-    const auto it = std::lower_bound(std::begin(katalog), std::end(katalog), cv,
+    const auto it = std::lower_bound(std::begin(catalogue), std::end(catalogue), cv,
                                      [](const CvInfo& i, int n) { return i.cv < n; });
-    return it != std::end(katalog) && it->cv == cv ? &*it : nullptr;
+    return it != std::end(catalogue) && it->cv == cv ? &*it : nullptr;
 }
 
 std::span<const CvBitInfo> cv_bits(int cv) {
@@ -296,13 +297,13 @@ std::span<const CvBitInfo> cv_bits(int cv) {
         return bits_cv220;
     default:
         if (cv >= 150 && cv <= 157)
-            return std::span<const CvBitInfo>(bits_zufall).subspan((cv - 150) * 4, 4);
+            return std::span<const CvBitInfo>(zufall_bits).subspan((cv - 150) * 4, 4);
         return {};
     }
 }
 
-QString ausgang_funktion(const TextTable& texte, int funktion) {
-    switch (funktion) {
+QString ausgang_funktion(const TextTable& texte, int function) {
+    switch (function) {
     case 0:
         return texte[55];
     case 1:
@@ -319,12 +320,12 @@ QString ausgang_funktion(const TextTable& texte, int funktion) {
         return texte[57];
     default:
         // 4 "Rückfahrlicht" .. 11 "Fahrgeschwind." follow the table in order.
-        return funktion >= 4 && funktion <= 11 ? texte[56 + funktion] : QString();
+        return function >= 4 && function <= 11 ? texte[56 + function] : QString();
     }
 }
 
-int ausgang_parameter_text(int funktion) {
-    switch (funktion) {
+int ausgang_parameter_text(int function) {
+    switch (function) {
     case 1:
         return 109;
     case 2:
@@ -343,7 +344,7 @@ int list_index_of_schalter_code(int code) {
     return it != schalter_code.end() ? int(it - schalter_code.begin()) : -1;
 }
 
-QStringList nautic_liste(const TextTable& texte) {
+QStringList nautic_list(const TextTable& texte) {
     QStringList items;
     for (int i = 1; i <= 12; ++i)
         items << texte[125] + QLatin1Char(' ') + QString::number(i);
@@ -363,22 +364,22 @@ QString nautic_row_label(const TextTable& texte, int e) {
            texte[e % 2 == 0 ? 123 : 124] + QLatin1Char(':');
 }
 
-const NauticTyp* nautic_typ(int index) {
-    return index >= 0 && index < nautic_typ_count ? &typen[index] : nullptr;
+const NauticType* nautic_type(int index) {
+    return index >= 0 && index < nautic_type_count ? &types[index] : nullptr;
 }
 
-QString nautic_typ_caption(const TextTable& texte, int index) {
-    if (index == nautic_typ_manuell)
+QString nautic_type_caption(const TextTable& texte, int index) {
+    if (index == nautic_type_manual)
         return texte[39];
-    const NauticTyp* typ = nautic_typ(index);
-    return typ ? QString::fromUtf8(typ->caption) : QString();
+    const NauticType* type = nautic_type(index);
+    return type ? QString::fromUtf8(type->caption) : QString();
 }
 
-NauticForModule nautic_for_module(int typ, const std::array<int, 24>& codes,
+NauticForModule nautic_for_module(int type, const std::array<int, 24>& codes,
                                   const std::array<int, 8>& manual) {
     NauticForModule m;
     m.positions = codes;
-    const NauticTyp* t = nautic_typ(typ);
+    const NauticType* t = nautic_type(type);
     m.parameter = t && !t->manual ? t->parameter : manual;
     if (!t)
         return m;
@@ -393,16 +394,16 @@ NauticForModule nautic_for_module(int typ, const std::array<int, 24>& codes,
         break;
     case NauticReorder::spread_12:
         for (int i = 0; i < 12; ++i)
-            m.positions[ziel_12[i] - 180] = codes[i];
+            m.positions[target_12[i] - 180] = codes[i];
         for (int cv = 180; cv <= 194; cv += 2)
             m.positions[cv - 180] = 0;
         break;
     case NauticReorder::spread_16:
         for (int i = 0; i < 16; ++i) {
-            if (ziel_16[i] >= 270)
-                m.extended[ziel_16[i] - 270] = codes[i];
+            if (target_16[i] >= 270)
+                m.extended[target_16[i] - 270] = codes[i];
             else
-                m.positions[ziel_16[i] - 180] = codes[i];
+                m.positions[target_16[i] - 180] = codes[i];
         }
         for (int cv = 180; cv <= 202; cv += 2)
             m.positions[cv - 180] = 0;
@@ -418,28 +419,28 @@ NauticForModule nautic_for_module(const Project& project) {
     std::array<int, 8> manual{};
     for (int i = 0; i < 8; ++i)
         manual[i] = project.cv(210 + i);
-    return nautic_for_module(project.nautic_typ(), codes, manual);
+    return nautic_for_module(project.nautic_type(), codes, manual);
 }
 
-QString neutralstellung_caption(const TextTable& texte, int index) {
-    static const char* const captions[neutralstellung_count] = {
+QString neutral_position_caption(const TextTable& texte, int index) {
+    static const char* const captions[neutral_position_count] = {
         nullptr,          "1,3ms", "1,4ms", "1,5ms (Norvatec/Robbe/Futaba)", "1,6ms (Multiplex)",
         "1,7ms (Simprop)"};
     if (index == 0)
         return texte[97];
-    return index > 0 && index < neutralstellung_count ? QString::fromLatin1(captions[index])
-                                                      : QString();
+    return index > 0 && index < neutral_position_count ? QString::fromLatin1(captions[index])
+                                                       : QString();
 }
 
-int neutralstellung_puls(int index) {
+int neutral_position_pulse(int index) {
     if (index == 0)
         return 0;
-    return index > 0 && index < neutralstellung_count ? 120 + 10 * index : -1;
+    return index > 0 && index < neutral_position_count ? 120 + 10 * index : -1;
 }
 
 QString modus_caption(const TextTable& texte, int index) {
-    static constexpr int nummern[] = {70, 69, 71};
-    return index >= 0 && index < 3 ? texte[nummern[index]] : QString();
+    static constexpr int numerals[] = {70, 69, 71};
+    return index >= 0 && index < 3 ? texte[numerals[index]] : QString();
 }
 
 QString prop3_caption(const TextTable& texte, int index) {
@@ -450,11 +451,11 @@ QString prop2_caption(const TextTable& texte, int index) {
     return index >= 0 && index < 2 ? texte[155 + index] : QString();
 }
 
-QStringList lichtflackern_liste(const TextTable& texte) {
+QStringList light_flicker_list(const TextTable& texte) {
     return {texte[105], texte[106], texte[107], texte[108]};
 }
 
-QStringList lautstaerkereduzierung_liste(const TextTable& texte) {
+QStringList volume_reduction_list(const TextTable& texte) {
     return {texte[78],
             QStringLiteral("5%"),
             QStringLiteral("10%"),

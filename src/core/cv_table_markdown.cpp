@@ -12,9 +12,9 @@ namespace {
 
 // German meaning (whole text, with numbered parts as \d+ captured) -> English, French.
 struct Rule {
-    const char* deutsch;
+    const char* german;
     const char* english;
-    const char* francais;
+    const char* french;
 };
 
 const Rule rules[] = {
@@ -138,13 +138,13 @@ QString cell(QString text) {
     return text.replace(QLatin1Char('|'), QLatin1String("\\|"));
 }
 
-QString shown_meaning(const char* bedeutung, int sprache, QStringList* untranslated) {
-    const QString text = meaning(bedeutung, sprache);
+QString shown_meaning(const char* german_meaning, int sprache, QStringList* untranslated) {
+    const QString text = meaning(german_meaning, sprache);
     if (!text.isEmpty())
         return text;
     if (untranslated)
-        untranslated->append(QString::fromUtf8(bedeutung));
-    return QString::fromUtf8(bedeutung);
+        untranslated->append(QString::fromUtf8(german_meaning));
+    return QString::fromUtf8(german_meaning);
 }
 
 // The numbers from 100 to 254 that no CV uses, as ranges: "143–145, 158, 159, 174–179".
@@ -180,23 +180,23 @@ QString unused_line(int sprache) {
 
 } // namespace
 
-QString meaning(const char* bedeutung, int sprache) {
-    const QString deutsch = QString::fromUtf8(bedeutung);
+QString meaning(const char* german_meaning, int sprache) {
+    const QString german = QString::fromUtf8(german_meaning);
     if (sprache <= 0 || sprache > 2)
-        return deutsch.endsWith(QLatin1Char(':')) ? deutsch.chopped(1) : deutsch;
+        return german.endsWith(QLatin1Char(':')) ? german.chopped(1) : german;
     static const std::vector<QRegularExpression> patterns = [] {
         std::vector<QRegularExpression> compiled;
         for (const Rule& rule : rules)
             compiled.emplace_back(
-                QRegularExpression::anchoredPattern(QString::fromUtf8(rule.deutsch)));
+                QRegularExpression::anchoredPattern(QString::fromUtf8(rule.german)));
         return compiled;
     }();
     for (std::size_t i = 0; i < patterns.size(); ++i) {
-        const QRegularExpressionMatch match = patterns[i].match(deutsch);
+        const QRegularExpressionMatch match = patterns[i].match(german);
         if (!match.hasMatch())
             continue;
         const Rule& rule = rules[i];
-        QString text = QString::fromUtf8(sprache == 1 ? rule.english : rule.francais);
+        QString text = QString::fromUtf8(sprache == 1 ? rule.english : rule.french);
         for (int part = 1; part <= match.lastCapturedIndex(); ++part)
             text = text.arg(match.captured(part));
         return text;
@@ -209,19 +209,19 @@ QString markdown(int sprache, QStringList* untranslated) {
     QString out = QStringLiteral("| %1 | %2 | %3 | %4 |\n|---|---|---|---:|\n")
                       .arg(QLatin1String(h[0]), QLatin1String(h[1]), QLatin1String(h[2]),
                            QLatin1String(h[3]));
-    for (const CvInfo& info : cv_katalog()) {
+    for (const CvInfo& info : cv_catalogue_entries()) {
         const QString range = info.has_range()
                                   ? QStringLiteral("%1 – %2").arg(info.min).arg(info.max)
                                   : QStringLiteral("–");
         out += QStringLiteral("| %1 | %2 | %3 | %4 |\n")
                    .arg(QString::number(info.cv),
-                        cell(shown_meaning(info.bedeutung, sprache, untranslated)), range,
-                        QString::number(info.neu));
+                        cell(shown_meaning(info.german_meaning, sprache, untranslated)), range,
+                        QString::number(info.initial));
         for (const CvBitInfo& bit : cv_bits(info.cv)) {
             out += QStringLiteral("| %1.%2 | &nbsp;&nbsp;%3 | 0 / 1 | %4 |\n")
                        .arg(QString::number(info.cv), QString::number(bit.bit),
-                            cell(shown_meaning(bit.bedeutung, sprache, untranslated)),
-                            QString::number((info.neu >> bit.bit) & 1));
+                            cell(shown_meaning(bit.german_meaning, sprache, untranslated)),
+                            QString::number((info.initial >> bit.bit) & 1));
         }
     }
     return out + QStringLiteral("\n") + unused_line(sprache) + QStringLiteral("\n");

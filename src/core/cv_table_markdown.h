@@ -12,6 +12,6 @@ namespace cv_table {
 QString markdown(int sprache, QStringList* untranslated = nullptr);
 
 // The catalogue's German meaning of a CV or bit in the language; empty when not covered.
-QString meaning(const char* bedeutung, int sprache);
+QString meaning(const char* german_meaning, int sprache);
 
 } // namespace cv_table

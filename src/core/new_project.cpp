@@ -33,7 +33,7 @@ void set_default_outputs(Project& p) {
 
 void set_default_nautic_entries(Project& p, int last_entry) {
     for (int e = 0; e <= last_entry && e < Project::nautic_count; ++e)
-        p.set_nautic_liste(e, default_nautic_list_index(e));
+        p.set_nautic_list(e, default_nautic_list_index(e));
 }
 
 void set_default_nautic_manual(Project& p) {
@@ -90,8 +90,8 @@ void default_modes(Project& p) {
     p.set_chk_cv101(4, false);
     p.set_chk_cv101(6, false);
 
-    for (int kanal = 0; kanal < 4; ++kanal)
-        p.set_chk_cv146(kanal, false);
+    for (int channel = 0; channel < 4; ++channel)
+        p.set_chk_cv146(channel, false);
 
     for (int k = 1; k <= Project::zufall_count; ++k)
         for (int b = 0; b < 4; ++b)
@@ -99,9 +99,9 @@ void default_modes(Project& p) {
 }
 
 void default_lights_and_switches(Project& p) {
-    p.set_blinker_auto_off(false);
+    p.set_indicators_auto_off(false);
     p.set_txt_cv(147, 5);
-    p.set_bremslichtnachleuchten(false);
+    p.set_brake_light_afterglow(false);
     p.set_txt_cv(148, 5);
     p.set_txt_cv(149, 100);
 
@@ -111,8 +111,8 @@ void default_lights_and_switches(Project& p) {
     set_default_nautic_entries(p, Project::nautic_count - 1);
     set_default_nautic_manual(p);
 
-    p.set_nautic_typ(0);
-    p.set_neutralstellung(3);
+    p.set_nautic_type(0);
+    p.set_neutral_position(3);
 
     p.set_chk_cv220(0, false);
     p.set_txt_cv(221, 10);
@@ -120,8 +120,8 @@ void default_lights_and_switches(Project& p) {
 }
 
 void default_drive(Project& p) {
-    p.set_lautstaerkereduzierung(2);
-    p.set_lichtflackern(0);
+    p.set_volume_reduction(2);
+    p.set_light_flicker(0);
     p.set_fg_vw(0);
     p.set_fg_rw(0);
 

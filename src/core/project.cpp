@@ -19,27 +19,28 @@ bool Project::same_content(const Project& other) const {
             a.ausgang != b.ausgang || a.mode != b.mode)
             return false;
     }
-    return cv_ == other.cv_ && feld_cv147_ == other.feld_cv147_ &&
-           feld_cv148_ == other.feld_cv148_ && blinker_auto_off_ == other.blinker_auto_off_ &&
-           bremslicht_nachleuchten_ == other.bremslicht_nachleuchten_ &&
+    return cv_ == other.cv_ && field_cv147_ == other.field_cv147_ &&
+           field_cv148_ == other.field_cv148_ &&
+           indicators_auto_off_ == other.indicators_auto_off_ &&
+           brake_light_afterglow_ == other.brake_light_afterglow_ &&
            channel2_thresholds_enabled_ == other.channel2_thresholds_enabled_;
 }
 
 void Project::take_content(const Project& other) {
     slots_ = other.slots_;
     cv_ = other.cv_;
-    feld_cv147_ = other.feld_cv147_;
-    feld_cv148_ = other.feld_cv148_;
-    blinker_auto_off_ = other.blinker_auto_off_;
-    bremslicht_nachleuchten_ = other.bremslicht_nachleuchten_;
+    field_cv147_ = other.field_cv147_;
+    field_cv148_ = other.field_cv148_;
+    indicators_auto_off_ = other.indicators_auto_off_;
+    brake_light_afterglow_ = other.brake_light_afterglow_;
     channel2_thresholds_enabled_ = other.channel2_thresholds_enabled_;
 }
 
 int Project::txt_cv(int n) const {
     if (n == 147)
-        return feld_cv147_;
+        return field_cv147_;
     if (n == 148)
-        return feld_cv148_;
+        return field_cv148_;
     return cv(n);
 }
 
@@ -50,11 +51,11 @@ void Project::set_txt_cv(int n, int value) {
     if (txt_cv(n) == value)
         return; // a field whose text stays the same reports no change
     if (n == 147) {
-        feld_cv147_ = value;
-        cv_[147] = blinker_auto_off_ ? value : 0;
+        field_cv147_ = value;
+        cv_[147] = indicators_auto_off_ ? value : 0;
     } else if (n == 148) {
-        feld_cv148_ = value;
-        cv_[148] = bremslicht_nachleuchten_ ? value : 0;
+        field_cv148_ = value;
+        cv_[148] = brake_light_afterglow_ ? value : 0;
     } else {
         cv_[n] = value;
     }
@@ -124,10 +125,10 @@ bool Project::set_chk_cv101(int bit, bool ticked) {
     return true;
 }
 
-bool Project::set_chk_cv146(int kanal, bool ticked) {
-    if (kanal < 0 || kanal > 3)
+bool Project::set_chk_cv146(int channel, bool ticked) {
+    if (channel < 0 || channel > 3)
         return false;
-    set_bit(146, kanal, ticked);
+    set_bit(146, channel, ticked);
     changed();
     return true;
 }
@@ -140,38 +141,38 @@ bool Project::set_chk_cv220(int bit, bool ticked) {
     return true;
 }
 
-bool Project::set_zufall(int k, int bedingung, bool ticked) {
-    if (k < 1 || k > zufall_count || bedingung < 0 || bedingung > 3)
+bool Project::set_zufall(int k, int condition, bool ticked) {
+    if (k < 1 || k > zufall_count || condition < 0 || condition > 3)
         return false;
-    set_bit(149 + k, bedingung, ticked);
+    set_bit(149 + k, condition, ticked);
     changed();
     return true;
 }
 
-bool Project::zufall(int k, int bedingung) const {
-    if (k < 1 || k > zufall_count || bedingung < 0 || bedingung > 3)
+bool Project::zufall(int k, int condition) const {
+    if (k < 1 || k > zufall_count || condition < 0 || condition > 3)
         return false;
-    return cv_bit(149 + k, bedingung);
+    return cv_bit(149 + k, condition);
 }
 
-void Project::set_blinker_auto_off(bool ticked) {
-    blinker_auto_off_ = ticked;
-    cv_[147] = ticked ? feld_cv147_ : 0;
+void Project::set_indicators_auto_off(bool ticked) {
+    indicators_auto_off_ = ticked;
+    cv_[147] = ticked ? field_cv147_ : 0;
     changed();
 }
 
-void Project::set_bremslichtnachleuchten(bool ticked) {
-    bremslicht_nachleuchten_ = ticked;
-    cv_[148] = ticked ? feld_cv148_ : 0;
+void Project::set_brake_light_afterglow(bool ticked) {
+    brake_light_afterglow_ = ticked;
+    cv_[148] = ticked ? field_cv148_ : 0;
     changed();
 }
 
-bool Project::set_ausgang_funktion(int ausgang, int funktion) {
-    if (ausgang < 1 || ausgang > ausgang_count || funktion < 0 ||
-        funktion >= ausgang_funktion_count)
+bool Project::set_ausgang_funktion(int ausgang, int function) {
+    if (ausgang < 1 || ausgang > ausgang_count || function < 0 ||
+        function >= ausgang_funktion_count)
         return false;
-    cv_[ausgang_cv_low(ausgang)] = funktion < 8 ? 1 << funktion : 0;
-    cv_[ausgang_cv_high(ausgang)] = funktion >= 8 ? 1 << (funktion - 8) : 0;
+    cv_[ausgang_cv_low(ausgang)] = function < 8 ? 1 << function : 0;
+    cv_[ausgang_cv_high(ausgang)] = function >= 8 ? 1 << (function - 8) : 0;
     changed();
     return true;
 }
@@ -188,17 +189,17 @@ int Project::ausgang_funktion(int ausgang) const {
     return -1;
 }
 
-int Project::nautic_liste(int e) const {
+int Project::nautic_list(int e) const {
     if (e < 0 || e >= nautic_count)
         return -1;
     return list_index_of_schalter_code(cv(180 + e) & ~nautic_memory_flag);
 }
 
-bool Project::set_nautic_liste(int e, int listindex) {
-    if (e < 0 || e >= nautic_count || listindex < 0 || listindex >= nautic_liste_count)
+bool Project::set_nautic_list(int e, int list_index) {
+    if (e < 0 || e >= nautic_count || list_index < 0 || list_index >= nautic_list_count)
         return false;
-    const bool memory = nautic_memory(e) && nautic_memory_allowed(listindex);
-    cv_[180 + e] = schalter_code[listindex] + (memory ? nautic_memory_flag : 0);
+    const bool memory = nautic_memory(e) && nautic_memory_allowed(list_index);
+    cv_[180 + e] = schalter_code[list_index] + (memory ? nautic_memory_flag : 0);
     changed();
     return true;
 }
@@ -207,55 +208,55 @@ bool Project::set_nautic_memory(int e, bool ticked) {
     if (e < 0 || e >= nautic_count)
         return false;
     // A disabled box cannot be ticked; unticking always works.
-    if (ticked && !nautic_memory_allowed(nautic_liste(e)))
+    if (ticked && !nautic_memory_allowed(nautic_list(e)))
         return false;
     set_bit(180 + e, 4, ticked);
     changed();
     return true;
 }
 
-void Project::set_nautic_wert(int e, int value) {
+void Project::set_nautic_value(int e, int value) {
     if (e < 0 || e >= nautic_count)
         return;
     const bool memory = (value & nautic_memory_flag) != 0;
     const int index = list_index_of_schalter_code(value - (memory ? nautic_memory_flag : 0));
-    const int liste = index >= 0 ? index : nautic_liste(e);
-    if (liste < 0) {
+    const int list = index >= 0 ? index : nautic_list(e);
+    if (list < 0) {
         // Neither the value nor the entry holds a known code: keep the entry untouched.
         changed();
         return;
     }
-    const bool keep_memory = memory && nautic_memory_allowed(liste);
-    cv_[180 + e] = schalter_code[liste] + (keep_memory ? nautic_memory_flag : 0);
+    const bool keep_memory = memory && nautic_memory_allowed(list);
+    cv_[180 + e] = schalter_code[list] + (keep_memory ? nautic_memory_flag : 0);
     changed();
 }
 
-bool Project::set_nautic_typ(int index) {
-    if (index < 0 || index >= nautic_typ_count)
+bool Project::set_nautic_type(int index) {
+    if (index < 0 || index >= nautic_type_count)
         return false;
     cv_[218] = index;
     changed();
     return true;
 }
 
-bool Project::set_neutralstellung(int index) {
-    if (index < 0 || index >= neutralstellung_count)
+bool Project::set_neutral_position(int index) {
+    if (index < 0 || index >= neutral_position_count)
         return false;
     cv_[219] = index;
     changed();
     return true;
 }
 
-bool Project::set_lichtflackern(int index) {
-    if (index < 0 || index >= int(lichtflackern_modulwert.size()))
+bool Project::set_light_flicker(int index) {
+    if (index < 0 || index >= int(light_flicker_module_value.size()))
         return false;
     cv_[222] = index;
     changed();
     return true;
 }
 
-bool Project::set_lautstaerkereduzierung(int index) {
-    if (index < 0 || index >= int(lautstaerkereduzierung_modulwert.size()))
+bool Project::set_volume_reduction(int index) {
+    if (index < 0 || index >= int(volume_reduction_module_value.size()))
         return false;
     cv_[223] = index;
     changed();
@@ -266,7 +267,7 @@ namespace {
 
 // The zero point as the chart scale knows it; a value beyond the scale would spread the
 // change points off the scale.
-int nullpunkt(const Project& p) {
+int zero_point(const Project& p) {
     return std::clamp(p.cv(254), 0, 255);
 }
 
@@ -276,7 +277,7 @@ bool Project::set_fg_vw(int index) {
     if (index < 0 || index > 4)
         return false;
     cv_[224] = index;
-    const int z = nullpunkt(*this);
+    const int z = zero_point(*this);
     for (int i = 0; i < 4; ++i)
         cv_[226 + i] = i < index ? (z * (index + 1) + (255 - z) * (i + 1)) / (index + 1) : 255;
     changed();
@@ -287,7 +288,7 @@ bool Project::set_fg_rw(int index) {
     if (index < 0 || index > 4)
         return false;
     cv_[225] = index;
-    const int z = nullpunkt(*this);
+    const int z = zero_point(*this);
     for (int i = 0; i < 4; ++i)
         cv_[230 + i] = i < index ? z * (index - i) / (index + 1) : 0;
     changed();

@@ -58,52 +58,57 @@ public:
     int prop2() const { return cv_bit(100, 4) ? 1 : 0; }
 
     // --- Check box arrays bound to single bits
-    bool set_chk_cv100(int bit, bool ticked);   // bits 2, 3, 5, 6, 7
-    bool set_chk_cv101(int bit, bool ticked);   // bits 0, 2, 3, 4, 6
-    bool set_chk_cv146(int kanal, bool ticked); // 0..3: channel kanal+1 inverted
-    bool set_chk_cv220(int bit, bool ticked);   // bits 0, 1
+    bool set_chk_cv100(int bit, bool ticked);     // bits 2, 3, 5, 6, 7
+    bool set_chk_cv101(int bit, bool ticked);     // bits 0, 2, 3, 4, 6
+    bool set_chk_cv146(int channel, bool ticked); // 0..3: channel channel+1 inverted
+    bool set_chk_cv220(int bit, bool ticked);     // bits 0, 1
 
     // Random sound k (1..8), condition 0 "Stand", 1 "Fahrt", 2 "Fahrsound aus",
     // 3 "Fahrsound ein" (bit of CV 149 + k).
-    enum ZufallBedingung { ZufallStand = 0, ZufallFahrt = 1, ZufallFgAus = 2, ZufallFgEin = 3 };
-    bool set_zufall(int k, int bedingung, bool ticked);
-    bool zufall(int k, int bedingung) const;
+    enum ZufallCondition {
+        ZufallStanding = 0,
+        ZufallDriving = 1,
+        ZufallStepOff = 2,
+        ZufallStepOn = 3
+    };
+    bool set_zufall(int k, int condition, bool ticked);
+    bool zufall(int k, int condition) const;
 
     // --- Check boxes whose CV is 0 while unticked (field keeps its number)
-    void set_blinker_auto_off(bool ticked); // chk_blinker_auto_off, CV147
-    bool blinker_auto_off() const { return blinker_auto_off_; }
-    void set_bremslichtnachleuchten(bool ticked); // chk_bremslichtnachleuchten, CV148
-    bool bremslichtnachleuchten() const { return bremslicht_nachleuchten_; }
+    void set_indicators_auto_off(bool ticked); // chk_blinker_auto_off, CV147
+    bool indicators_auto_off() const { return indicators_auto_off_; }
+    void set_brake_light_afterglow(bool ticked); // chk_bremslichtnachleuchten, CV148
+    bool brake_light_afterglow() const { return brake_light_afterglow_; }
 
     // --- Output functions, opt_ausgN(f): output 1..7, function 0..14, one-hot over
     // CV 158 + 2N (functions 0..7) and CV 159 + 2N (functions 8..14).
-    bool set_ausgang_funktion(int ausgang, int funktion);
+    bool set_ausgang_funktion(int ausgang, int function);
     // The chosen function; with several bits the highest wins (as reading a file
     // chooses them in that order); -1 when no bit is set.
     int ausgang_funktion(int ausgang) const;
 
     // --- Multi-switch entries e = 0..23 (CV 180 + e = schalter_code + 16 with memory)
     // cmb_nautic(e): choosing a list index outside 2..22 unticks the memory flag.
-    bool set_nautic_liste(int e, int listindex);
-    int nautic_liste(int e) const; // -1 when the stored code is no schalter_code
+    bool set_nautic_list(int e, int list_index);
+    int nautic_list(int e) const; // -1 when the stored code is no schalter_code
     // chk_nautic_memory(e): only takes effect while the list index lies in 2..22.
     bool set_nautic_memory(int e, bool ticked);
     bool nautic_memory(int e) const { return e >= 0 && e < nautic_count && cv_bit(180 + e, 4); }
     // A stored value as a file gives it: bit 4 ticks the memory flag, the rest chooses
     // the list item with that schalter_code; a rest that is no code leaves the list as it
     // was. The memory flag then stays only for list indices 2..22.
-    void set_nautic_wert(int e, int value);
+    void set_nautic_value(int e, int value);
 
     // --- Multi-switch type opt_nautic_typ (CV218, 0..6), neutral position
     // opt_neutralstellung (CV219, 0..5)
-    bool set_nautic_typ(int index);
-    int nautic_typ() const { return cv(218); }
-    bool set_neutralstellung(int index);
-    int neutralstellung() const { return cv(219); }
+    bool set_nautic_type(int index);
+    int nautic_type() const { return cv(218); }
+    bool set_neutral_position(int index);
+    int neutral_position() const { return cv(219); }
 
     // --- Drop-down lists
-    bool set_lichtflackern(int index);          // cmb_lichtflackern, CV222, 0..3
-    bool set_lautstaerkereduzierung(int index); // cmb_lautstaerkereduzierung, CV223, 0..6
+    bool set_light_flicker(int index);    // cmb_lichtflackern, CV222, 0..3
+    bool set_volume_reduction(int index); // cmb_lautstaerkereduzierung, CV223, 0..6
     // cmb_fg_vw / cmb_fg_rw (CV224/CV225, gears - 1, 0..4): respread the change points
     // CV226..229 / CV230..233 evenly from the zero point CV254.
     bool set_fg_vw(int index);
@@ -142,9 +147,9 @@ private:
 
     std::array<SoundSlot, slot_count + 1> slots_{}; // index 0 unused
     std::array<int, 256> cv_{};
-    int feld_cv147_ = 0;
-    int feld_cv148_ = 0;
-    bool blinker_auto_off_ = false;
-    bool bremslicht_nachleuchten_ = false;
+    int field_cv147_ = 0;
+    int field_cv148_ = 0;
+    bool indicators_auto_off_ = false;
+    bool brake_light_afterglow_ = false;
     bool channel2_thresholds_enabled_ = true;
 };

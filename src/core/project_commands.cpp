@@ -117,7 +117,7 @@ bool ProjectCommands::save_as() {
     // A name to keep or change: the project's own, or one for a new project.
     if (request.file_name.isEmpty())
         request.file_name = project_.projektdatei.isEmpty()
-                                ? texte_(txt_neues_projekt)
+                                ? texte_(txt_new_project)
                                 : QFileInfo(project_.projektdatei).fileName();
     const QString chosen = frontend_.choose_save_file(request);
     if (chosen.isEmpty())

@@ -77,14 +77,14 @@ void Reader::read_cvs() {
         p_.set_txt_cv(n, field(n));
 
     const int cv146 = number(146);
-    for (int kanal = 0; kanal < 4; ++kanal)
-        p_.set_chk_cv146(kanal, (cv146 >> kanal) & 1);
+    for (int channel = 0; channel < 4; ++channel)
+        p_.set_chk_cv146(channel, (cv146 >> channel) & 1);
 
     const int cv147 = number(147);
-    p_.set_blinker_auto_off(cv147 != 0);
+    p_.set_indicators_auto_off(cv147 != 0);
     p_.set_txt_cv(147, cv147 != 0 ? cv147 : 5);
     const int cv148 = number(148);
-    p_.set_bremslichtnachleuchten(cv148 != 0);
+    p_.set_brake_light_afterglow(cv148 != 0);
     p_.set_txt_cv(148, cv148 != 0 ? cv148 : 5);
 
     const int cv149 = number(149);
@@ -110,19 +110,19 @@ void Reader::read_cvs() {
     }
 
     for (int e = 0; e < Project::nautic_count; ++e)
-        p_.set_nautic_wert(e, number(180 + e));
+        p_.set_nautic_value(e, number(180 + e));
 
     for (int n = 210; n <= 217; ++n)
         p_.set_txt_cv(n, field(n));
 
-    p_.set_nautic_typ(number(218));
-    p_.set_neutralstellung(number(219));
+    p_.set_nautic_type(number(218));
+    p_.set_neutral_position(number(219));
 
     const int cv221 = number(221);
     p_.set_txt_cv(221, cv221 != 0 ? cv221 : 10);
 
-    p_.set_lichtflackern(number(222));
-    p_.set_lautstaerkereduzierung(number(223));
+    p_.set_light_flicker(number(222));
+    p_.set_volume_reduction(number(223));
     p_.set_fg_vw(number(224));
     p_.set_fg_rw(number(225));
 
@@ -146,22 +146,22 @@ void Reader::convert(int version) {
         p_.set_chk_cv100(3, false);
         p_.set_chk_cv100(7, true);
         p_.set_chk_cv101(2, false);
-        for (int kanal = 0; kanal < 4; ++kanal)
-            p_.set_chk_cv146(kanal, false);
+        for (int channel = 0; channel < 4; ++channel)
+            p_.set_chk_cv146(channel, false);
     }
     if (version < firmware_versions::project_nautic) {
         for (int e = 0; e <= 15; ++e)
             p_.set_nautic_memory(e, false);
         set_default_nautic_entries(p_, 15);
         set_default_nautic_manual(p_);
-        p_.set_nautic_typ(0);
-        p_.set_neutralstellung(3);
+        p_.set_nautic_type(0);
+        p_.set_neutral_position(3);
         p_.set_chk_cv220(0, false);
         p_.set_txt_cv(221, 10);
     }
     if (version < firmware_versions::project_flicker) {
-        p_.set_lautstaerkereduzierung(0);
-        p_.set_lichtflackern(0);
+        p_.set_volume_reduction(0);
+        p_.set_light_flicker(0);
     }
     if (version < firmware_versions::project_gears) {
         p_.set_fg_vw(0);

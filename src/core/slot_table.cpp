@@ -5,7 +5,7 @@
 namespace {
 
 // Slot number -> role; index 0 is a placeholder for numbers outside 1..63.
-constexpr SlotInfo tabelle[64] = {
+constexpr SlotInfo table[64] = {
     {0, "", 0, 0},
     {1, "Anlassgeräusch", 1, 0},
     {2, "Standgeräusch", 1, 1},
@@ -72,14 +72,14 @@ constexpr SlotInfo tabelle[64] = {
     {63, "", 0, 0},
 };
 
-QString nummer(int n) {
+QString numeral(int n) {
     return QString::number(n);
 }
 
 } // namespace
 
 const SlotInfo& slot_info(int slot) {
-    return tabelle[slot >= 1 && slot <= 63 ? slot : 0];
+    return table[slot >= 1 && slot <= 63 ? slot : 0];
 }
 
 QString slot_beschreibung_default(int slot) {
@@ -87,59 +87,59 @@ QString slot_beschreibung_default(int slot) {
 }
 
 QString slot_row_label(const TextTable& texte, int slot) {
-    const QString doppelpunkt = QStringLiteral(":");
+    const QString colon = QStringLiteral(":");
     switch (slot) {
     case 1:
-        return texte[167] + doppelpunkt;
+        return texte[167] + colon;
     case 2:
-        return texte[168] + doppelpunkt;
+        return texte[168] + colon;
     case 7:
-        return texte[171] + doppelpunkt;
+        return texte[171] + colon;
     case 8:
-        return texte[172] + doppelpunkt;
+        return texte[172] + colon;
     case 9:
-        return texte[173] + doppelpunkt;
+        return texte[173] + colon;
     case 53:
-        return texte[169] + doppelpunkt;
+        return texte[169] + colon;
     case 54:
-        return texte[170] + doppelpunkt;
+        return texte[170] + colon;
     default:
         break;
     }
     if (slot >= 10 && slot <= 15) {
-        const int zusatz = (slot - 10) / 3 + 1;
-        return texte[125] + QLatin1Char(' ') + nummer(zusatz) + QLatin1Char(' ') +
-               texte[177 + (slot - 10) % 3] + doppelpunkt;
+        const int extra = (slot - 10) / 3 + 1;
+        return texte[125] + QLatin1Char(' ') + numeral(extra) + QLatin1Char(' ') +
+               texte[177 + (slot - 10) % 3] + colon;
     }
     if (slot >= 16 && slot <= 29)
-        return texte[125] + QLatin1Char(' ') + nummer(slot - 13) + doppelpunkt;
+        return texte[125] + QLatin1Char(' ') + numeral(slot - 13) + colon;
     if (slot >= 30 && slot <= 37)
-        return texte[113] + QLatin1Char(' ') + nummer(slot - 29) + doppelpunkt;
+        return texte[113] + QLatin1Char(' ') + numeral(slot - 29) + colon;
     if (slot >= 38 && slot <= 52) {
         // Three slots per gear: slowing down, holding speed, speeding up.
-        const int gang = (slot - 38) / 3 + 1;
-        return QStringLiteral("FG") + nummer(gang) + QLatin1Char(' ') +
-               texte[174 + (slot - 38) % 3] + doppelpunkt;
+        const int gear = (slot - 38) / 3 + 1;
+        return QStringLiteral("FG") + numeral(gear) + QLatin1Char(' ') +
+               texte[174 + (slot - 38) % 3] + colon;
     }
     if (slot >= 55 && slot <= 62) {
-        const int gang = (slot - 55) / 2 + 1;
-        const QString pfeil =
+        const int gear = (slot - 55) / 2 + 1;
+        const QString arrow =
             (slot - 55) % 2 == 0 ? QStringLiteral(" --> ") : QStringLiteral(" <-- ");
-        return texte[152] + QStringLiteral(" FG") + nummer(gang) + pfeil + QStringLiteral("FG") +
-               nummer(gang + 1) + doppelpunkt;
+        return texte[152] + QStringLiteral(" FG") + numeral(gear) + arrow + QStringLiteral("FG") +
+               numeral(gear + 1) + colon;
     }
     return {};
 }
 
-QList<int> slots_auf_seite(int seite) {
-    QList<int> liste;
-    if (seite == 1) {
+QList<int> slots_on_page(int page) {
+    QList<int> list;
+    if (page == 1) {
         for (int s : fahrsound_reihenfolge)
-            liste << s;
-        return liste;
+            list << s;
+        return list;
     }
     for (int s = 1; s <= 63; ++s)
-        if (tabelle[s].seite == seite && seite != 0)
-            liste << s;
-    return liste;
+        if (table[s].page == page && page != 0)
+            list << s;
+    return list;
 }

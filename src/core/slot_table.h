@@ -10,8 +10,8 @@ class TextTable;
 struct SlotInfo {
     int slot;
     const char* beschreibung; // default description of a new project (UTF-8), "" for slot 63
-    int seite;                // tab of the sound pages (1..4); 0 = shown on no page
-    int zeile;                // row on that page; on page 1 the position in fahrsound_reihenfolge
+    int page;                 // tab of the sound pages (1..4); 0 = shown on no page
+    int row;                  // row on that page; on page 1 the position in fahrsound_reihenfolge
 };
 
 // Slots 1..63; any other number gives the entry of slot 63's shape with slot 0 (no page).
@@ -20,8 +20,8 @@ QString slot_beschreibung_default(int slot);
 // Row caption from the text table ("Anlassgeräusch:", "FG1 verzögern:", "Zusatzsound 3:");
 // empty for slots on no page.
 QString slot_row_label(const TextTable& texte, int slot);
-// The slots of sound page `seite` (1..4) in row order.
-QList<int> slots_auf_seite(int seite);
+// The slots of sound page `page` (1..4) in row order.
+QList<int> slots_on_page(int page);
 
 // The 30 engine-sound slots in the order page 1 lists them.
 inline constexpr std::array<int, 30> fahrsound_reihenfolge = {

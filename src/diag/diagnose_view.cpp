@@ -36,7 +36,7 @@ double box_or(const QString& text, QChar decimal, double empty) {
 }
 
 void set_letter(QString& label, int value, const DiagnoseSettings& s, int channel) {
-    const int* t = &s.schwellen[size_t(channel - 2) * 4];
+    const int* t = &s.thresholds[size_t(channel - 2) * 4];
     if (const auto letter = position_letter(value, t[0], t[1], t[2], t[3]))
         label = *letter;
 }

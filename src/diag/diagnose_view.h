@@ -30,7 +30,7 @@ struct DiagnoseView {
 // in the boxes of CV 104 to 115, and the decimal separator of the numbers shown.
 struct DiagnoseSettings {
     bool mode_2motor = false;
-    std::array<int, 12> schwellen{};
+    std::array<int, 12> thresholds{};
     QChar decimal = QLatin1Char('.');
 };
 

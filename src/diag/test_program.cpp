@@ -2,10 +2,9 @@
 
 namespace {
 
-constexpr int targets[PruefProgramm::items] = {7, 31, 31, 31, 1, 1, 1, 1, 1,
-                                               1, 1,  1,  1,  1, 1, 1, 3};
-constexpr int tops[PruefProgramm::items] = {2400, 2640, 2880, 3120, 4560, 3480, 3720, 3960, 4200,
-                                            240,  480,  720,  960,  1200, 1440, 1680, 2040};
+constexpr int targets[TestProgram::items] = {7, 31, 31, 31, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 3};
+constexpr int tops[TestProgram::items] = {2400, 2640, 2880, 3120, 4560, 3480, 3720, 3960, 4200,
+                                          240,  480,  720,  960,  1200, 1440, 1680, 2040};
 
 int letter_bit(const QString& letter) {
     static const QString letters = QStringLiteral("NABCD");
@@ -20,25 +19,25 @@ bool reads(const QString& box, QChar decimal, double number) {
 
 } // namespace
 
-void PruefProgramm::judge(const DiagnoseView& view, QChar decimal) {
+void TestProgram::judge(const DiagnoseView& view, QChar decimal) {
     if (const auto ms = diagnose::box_number(view.txt_prop[0], decimal))
-        ergebnis_[0] |= (*ms == 1.5 ? 1 : 0) | (*ms > 1.9 ? 2 : 0) | (*ms < 1.1 ? 4 : 0);
+        results_[0] |= (*ms == 1.5 ? 1 : 0) | (*ms > 1.9 ? 2 : 0) | (*ms < 1.1 ? 4 : 0);
     for (int channel = 1; channel <= 3; ++channel)
-        ergebnis_[size_t(channel)] |= letter_bit(view.lab_prop[size_t(channel)]);
-    ergebnis_[4] |= view.lamps[0] ? 1 : 0;
+        results_[size_t(channel)] |= letter_bit(view.lab_prop[size_t(channel)]);
+    results_[4] |= view.lamps[0] ? 1 : 0;
     for (int i = 0; i < 4; ++i)
-        ergebnis_[size_t(i) + 5] |= reads(view.txt_analog[size_t(i)], decimal, 0) ? 1 : 0;
+        results_[size_t(i) + 5] |= reads(view.txt_analog[size_t(i)], decimal, 0) ? 1 : 0;
     for (int i = 0; i < 7; ++i)
-        ergebnis_[size_t(i) + 9] |= view.lamps[size_t(i) + 7] ? 1 : 0;
-    ergebnis_[16] |= (reads(view.txt_analog[4], decimal, 0) ? 1 : 0) |
-                     (reads(view.txt_analog[4], decimal, 255) ? 2 : 0);
+        results_[size_t(i) + 9] |= view.lamps[size_t(i) + 7] ? 1 : 0;
+    results_[16] |= (reads(view.txt_analog[4], decimal, 0) ? 1 : 0) |
+                    (reads(view.txt_analog[4], decimal, 255) ? 2 : 0);
 }
 
-bool PruefProgramm::passed(int item) const {
-    return ergebnis_[size_t(item)] == targets[item];
+bool TestProgram::passed(int item) const {
+    return results_[size_t(item)] == targets[item];
 }
 
-bool PruefProgramm::all_passed() const {
+bool TestProgram::all_passed() const {
     for (int i = 0; i < items; ++i) {
         if (!passed(i))
             return false;
@@ -46,7 +45,7 @@ bool PruefProgramm::all_passed() const {
     return true;
 }
 
-QString PruefProgramm::caption(int item) {
+QString TestProgram::caption(int item) {
     if (item <= 3)
         return QStringLiteral("Prop. #%1:").arg(item + 1);
     if (item == 4)
@@ -58,6 +57,6 @@ QString PruefProgramm::caption(int item) {
     return QStringLiteral("Trimmer:");
 }
 
-int PruefProgramm::top(int item) {
+int TestProgram::top(int item) {
     return tops[item];
 }

@@ -6,14 +6,14 @@
 
 // The test program's 17 items (`pruef_ergebnis`): each poll adds the bits its readings show,
 // and an item passes once it holds all bits of its target.
-class PruefProgramm {
+class TestProgram {
 public:
     static constexpr int items = 17;
 
     // Adds the bits of the displayed readings.
     void judge(const DiagnoseView& view, QChar decimal);
 
-    int ergebnis(int item) const { return ergebnis_[size_t(item)]; }
+    int result(int item) const { return results_[size_t(item)]; }
     bool passed(int item) const;
     bool all_passed() const;
 
@@ -22,5 +22,5 @@ public:
     static int top(int item);
 
 private:
-    std::array<int, items> ergebnis_{};
+    std::array<int, items> results_{};
 };

@@ -36,7 +36,7 @@ bool erase_sound_sectors(ModuleLink& link, SoundUploadRun& run, qint64 sound_dat
 }
 
 void show_progress(ModuleLink& link, qint64 value, qint64 maximum) {
-    const QString sent = link.texte()(txt_gesendet).arg(data_size(value), data_size(maximum));
+    const QString sent = link.texte()(txt_sent).arg(data_size(value), data_size(maximum));
     link.frontend().show_progress(link_messages::percent(value, maximum) + QStringLiteral(" – ") +
                                       sent,
                                   int(value), int(maximum));

@@ -36,7 +36,7 @@ template <std::size_t N> int lookup(const std::array<int, N>& table, int index) 
 
 } // namespace
 
-int volume_modulwert(int volume) {
+int volume_module_value(int volume) {
     // 35 + 0.4 × volume = (350 + 4 × volume) / 10.
     return round_half_even(350 + 4LL * volume, 10);
 }
@@ -64,7 +64,7 @@ void write_cv_bytes(const Project& project, const std::array<quint8, 3>& program
     set(101, (to_byte(project.cv(101)) & ~0x08) | (project.cv_bit(100, 7) ? 0x08 : 0));
     for (int i = 0; i < 3; ++i)
         set(143 + i, programm_version[std::size_t(i)]);
-    set(149, volume_modulwert(project.cv(149)));
+    set(149, volume_module_value(project.cv(149)));
 
     // An unknown multi-switch type is taken as the manual one: the user's values reach the
     // module unchanged.
@@ -76,12 +76,12 @@ void write_cv_bytes(const Project& project, const std::array<quint8, 3>& program
     for (int i = 0; i < 8; ++i)
         set(270 + i, nautic.extended[std::size_t(i)]);
 
-    set(222, lookup(lichtflackern_modulwert, project.cv(222)));
-    set(223, lookup(lautstaerkereduzierung_modulwert, project.cv(223)));
+    set(222, lookup(light_flicker_module_value, project.cv(222)));
+    set(223, lookup(volume_reduction_module_value, project.cv(223)));
 
     const int n = to_byte(project.cv(254));
     const int d = to_byte(project.cv(102));
-    const int pulse = qMax(0, neutralstellung_puls(project.cv(219)));
+    const int pulse = qMax(0, neutral_position_pulse(project.cv(219)));
     set(255, qMax(n - d, 0));
     set(256, qMin(n + d, 255));
     set(261, neutral_value(n));

@@ -38,7 +38,7 @@ int volume_from_byte(int byte) {
     // Inside the field's range first; a byte only reachable from outside it still decodes.
     for (const auto& [lo, hi] : {std::pair{info->min, info->max}, std::pair{0, 1000}}) {
         for (int v = lo; v <= hi; ++v)
-            if (std::clamp(volume_modulwert(v), 0, 255) == byte && better(v))
+            if (std::clamp(volume_module_value(v), 0, 255) == byte && better(v))
                 best = v;
         if (best >= 0)
             return best;
@@ -49,20 +49,20 @@ int volume_from_byte(int byte) {
 // Where each entry e of the multi-switch lands: the module position (0..23 for CV180.., 24..31
 // for CV270..) that carries it, or -1 when the type drops it. Found by sending markers through
 // the builder's own rearrangement, so the two never disagree.
-std::array<int, 24> nautic_ziele(int typ) {
+std::array<int, 24> nautic_targets(int type) {
     std::array<int, 24> marker{};
     for (int e = 0; e < 24; ++e)
         marker[std::size_t(e)] = 1000 + e;
-    const NauticForModule m = nautic_for_module(typ, marker, {});
-    std::array<int, 24> ziel;
-    ziel.fill(-1);
+    const NauticForModule m = nautic_for_module(type, marker, {});
+    std::array<int, 24> target;
+    target.fill(-1);
     for (int i = 0; i < 24; ++i)
         if (m.positions[std::size_t(i)] >= 1000)
-            ziel[std::size_t(m.positions[std::size_t(i)] - 1000)] = i;
+            target[std::size_t(m.positions[std::size_t(i)] - 1000)] = i;
     for (int i = 0; i < 8; ++i)
         if (m.extended[std::size_t(i)] >= 1000)
-            ziel[std::size_t(m.extended[std::size_t(i)] - 1000)] = 24 + i;
-    return ziel;
+            target[std::size_t(m.extended[std::size_t(i)] - 1000)] = 24 + i;
+    return target;
 }
 
 // The passes walked without speeds: which ramp (segment) each step belongs to, whether the
@@ -260,28 +260,28 @@ DecodedConfig decode_config_block(QByteArrayView block, int firmware_version) {
     if (volume >= 0)
         out.set(149, volume);
 
-    const int typ = byte(218);
-    const NauticTyp* t = nautic_typ(typ);
+    const int type = byte(218);
+    const NauticType* t = nautic_type(type);
     if (!t || t->manual)
         for (int i = 0; i < 8; ++i)
             out.set(210 + i, byte(210 + i));
-    const std::array<int, 24> ziel = nautic_ziele(typ);
+    const std::array<int, 24> target = nautic_targets(type);
     for (int e = 0; e < 24; ++e) {
-        const int z = ziel[std::size_t(e)];
+        const int z = target[std::size_t(e)];
         if (z >= 0)
             out.set(180 + e, byte(z < 24 ? 180 + z : 270 + z - 24));
     }
 
-    for (int index = 0; index < neutralstellung_count; ++index)
-        if (std::max(0, neutralstellung_puls(index)) == byte(263))
+    for (int index = 0; index < neutral_position_count; ++index)
+        if (std::max(0, neutral_position_pulse(index)) == byte(263))
             out.set(219, index);
     const auto index_of = [](const auto& table, int value) {
         const auto it = std::find(table.begin(), table.end(), value);
         return it == table.end() ? -1 : int(it - table.begin());
     };
-    if (const int i = index_of(lichtflackern_modulwert, byte(222)); i >= 0)
+    if (const int i = index_of(light_flicker_module_value, byte(222)); i >= 0)
         out.set(222, i);
-    if (const int i = index_of(lautstaerkereduzierung_modulwert, byte(223)); i >= 0)
+    if (const int i = index_of(volume_reduction_module_value, byte(223)); i >= 0)
         out.set(223, i);
 
     decode_step_tables(QByteArrayView(b), out);
@@ -302,13 +302,13 @@ QList<int> apply_decoded_config(Project& p, const DecodedConfig& c) {
     p.set_chk_cv220(1, (c.cv[220] >> 1) & 1);
     for (int n = 102; n <= 142; ++n)
         field(n);
-    for (int kanal = 0; kanal < 4; ++kanal)
-        p.set_chk_cv146(kanal, (c.cv[146] >> kanal) & 1);
+    for (int channel = 0; channel < 4; ++channel)
+        p.set_chk_cv146(channel, (c.cv[146] >> channel) & 1);
 
-    p.set_blinker_auto_off(c.cv[147] != 0);
+    p.set_indicators_auto_off(c.cv[147] != 0);
     if (c.cv[147] != 0)
         field(147);
-    p.set_bremslichtnachleuchten(c.cv[148] != 0);
+    p.set_brake_light_afterglow(c.cv[148] != 0);
     if (c.cv[148] != 0)
         field(148);
     field(149);
@@ -327,17 +327,17 @@ QList<int> apply_decoded_config(Project& p, const DecodedConfig& c) {
 
     for (int e = 0; e < Project::nautic_count; ++e)
         if (c.has(180 + e))
-            p.set_nautic_wert(e, c.cv[std::size_t(180 + e)]);
+            p.set_nautic_value(e, c.cv[std::size_t(180 + e)]);
     for (int n = 210; n <= 217; ++n)
         field(n);
-    p.set_nautic_typ(c.cv[218]);
+    p.set_nautic_type(c.cv[218]);
     if (c.has(219))
-        p.set_neutralstellung(c.cv[219]);
+        p.set_neutral_position(c.cv[219]);
     field(221);
     if (c.has(222))
-        p.set_lichtflackern(c.cv[222]);
+        p.set_light_flicker(c.cv[222]);
     if (c.has(223))
-        p.set_lautstaerkereduzierung(c.cv[223]);
+        p.set_volume_reduction(c.cv[223]);
     if (c.has(224))
         p.set_fg_vw(c.cv[224]);
     if (c.has(225))

@@ -72,7 +72,7 @@ std::array<quint8, 8> directory_entry(const Project& project, int slot, int firm
                                       bool has_recording);
 
 // The volume byte (CV149) the module receives for a volume in percent, before the byte limit.
-int volume_modulwert(int volume);
+int volume_module_value(int volume);
 
 // Writes the CV bytes of the block (offsets 512 to 689) from the project.
 void write_cv_bytes(const Project& project, const std::array<quint8, 3>& programm_version,

@@ -44,7 +44,7 @@ inline constexpr Trilingual firmware_past_return{
 inline constexpr Trilingual summary_sounds_verified{"%1 Sounds (%2) in %3 übertragen und geprüft.",
                                                     "%1 sounds (%2) sent and verified in %3.",
                                                     "%1 sons (%2) transférés et vérifiés en %3."};
-inline constexpr Trilingual summary_konfig_verified{
+inline constexpr Trilingual summary_config_verified{
     "Konfiguration (%1) in %2 übertragen und geprüft.",
     "Configuration (%1) sent and verified in %2.",
     "Configuration (%1) transférée et vérifiée en %2."};

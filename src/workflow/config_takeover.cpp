@@ -46,13 +46,13 @@ QString shown_value(const TextTable& texte, int cv, int value) {
     };
     switch (cv) {
     case 218:
-        return nautic_typ_caption(texte, value);
+        return nautic_type_caption(texte, value);
     case 219:
-        return neutralstellung_caption(texte, value);
+        return neutral_position_caption(texte, value);
     case 222:
-        return item(lichtflackern_liste(texte));
+        return item(light_flicker_list(texte));
     case 223:
-        return item(lautstaerkereduzierung_liste(texte));
+        return item(volume_reduction_list(texte));
     case 224:
     case 225:
         return item(gear_list());
@@ -79,13 +79,13 @@ QStringList describe_setting_changes(const TextTable& texte, const QList<Setting
                 const bool was = (c.before >> bit.bit) & 1;
                 const bool is = (c.after >> bit.bit) & 1;
                 if (was != is)
-                    line(owner + without_colon(caption_of(texte, bit.bedeutung)),
+                    line(owner + without_colon(caption_of(texte, bit.german_meaning)),
                          switch_state(texte, was), switch_state(texte, is));
             }
             continue;
         }
         const CvInfo* info = cv_info(c.cv);
-        const QString caption = info ? without_colon(caption_of(texte, info->bedeutung))
+        const QString caption = info ? without_colon(caption_of(texte, info->german_meaning))
                                      : QStringLiteral("CV%1").arg(c.cv);
         line(caption, shown_value(texte, c.cv, c.before), shown_value(texte, c.cv, c.after));
     }

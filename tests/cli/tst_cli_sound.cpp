@@ -99,12 +99,12 @@ class TestCliSound : public QObject {
         p.set_txt_cv(245, 150);
         p.set_txt_cv(149, 50);
         p.set_chk_cv100(7, true);
-        p.set_nautic_typ(1);
-        p.set_nautic_liste(0, 2); // additional sound 3, code 67
+        p.set_nautic_type(1);
+        p.set_nautic_list(0, 2); // additional sound 3, code 67
         p.set_nautic_memory(0, true);
-        p.set_lichtflackern(2);
-        p.set_lautstaerkereduzierung(3);
-        p.set_neutralstellung(4);
+        p.set_light_flicker(2);
+        p.set_volume_reduction(3);
+        p.set_neutral_position(4);
         FakeFrontend frontend;
         write_project(p, in_dir("golden.skp"), frontend, texte_);
         return in_dir("golden.skp");

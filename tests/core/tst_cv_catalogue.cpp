@@ -10,22 +10,22 @@ class TestCvCatalogue : public QObject {
 
 private slots:
     void project_cvs() {
-        QList<int> fehlend;
+        QList<int> missing;
         for (int cv = 0; cv < 300; ++cv)
             if (!is_project_cv(cv))
-                fehlend << cv;
-        QList<int> erwartet;
+                missing << cv;
+        QList<int> expected;
         for (int cv = 0; cv < 100; ++cv)
-            erwartet << cv;
-        erwartet << 143 << 144 << 145 << 158 << 159;
+            expected << cv;
+        expected << 143 << 144 << 145 << 158 << 159;
         for (int cv = 174; cv <= 179; ++cv)
-            erwartet << cv;
+            expected << cv;
         for (int cv = 204; cv <= 209; ++cv)
-            erwartet << cv;
+            expected << cv;
         for (int cv = 255; cv < 300; ++cv)
-            erwartet << cv;
-        QCOMPARE(fehlend, erwartet);
-        QCOMPARE(int(cv_katalog().size()), 138);
+            expected << cv;
+        QCOMPARE(missing, expected);
+        QCOMPARE(int(cv_catalogue_entries().size()), 138);
     }
 
     void ranges_data() {
@@ -84,10 +84,10 @@ private slots:
     }
 
     void output_columns() {
-        QList<int> sortiert(::output_columns.begin(), ::output_columns.end());
-        std::sort(sortiert.begin(), sortiert.end());
+        QList<int> sorted(::output_columns.begin(), ::output_columns.end());
+        std::sort(sorted.begin(), sorted.end());
         for (int i = 0; i < ausgang_funktion_count; ++i)
-            QCOMPARE(sortiert[i], i);
+            QCOMPARE(sorted[i], i);
         QCOMPARE(ausgang_parameter_cv(1), 134);
         QCOMPARE(ausgang_parameter_cv(2), 135);
         QCOMPARE(ausgang_parameter_cv(3), 138);
@@ -96,8 +96,8 @@ private slots:
 
     void texts_of_the_lists() {
         TextTable texte;
-        const QStringList nautic = nautic_liste(texte);
-        QCOMPARE(nautic.size(), nautic_liste_count);
+        const QStringList nautic = nautic_list(texte);
+        QCOMPARE(nautic.size(), nautic_list_count);
         QCOMPARE(nautic[0], texte[125] + QStringLiteral(" 1"));
         QCOMPARE(nautic[11], texte[125] + QStringLiteral(" 12"));
         QCOMPARE(nautic[13], texte[51] + QStringLiteral(" 2"));
@@ -106,17 +106,17 @@ private slots:
         QCOMPARE(nautic[32], texte[136]);
         QCOMPARE(nautic_row_label(texte, 23),
                  texte[122] + QStringLiteral(" 12 ") + texte[124] + QStringLiteral(":"));
-        QCOMPARE(lautstaerkereduzierung_liste(texte).size(), 7);
-        QCOMPARE(lautstaerkereduzierung_liste(texte)[2], QStringLiteral("10%"));
-        QCOMPARE(lichtflackern_liste(texte)[3], texte[108]);
+        QCOMPARE(volume_reduction_list(texte).size(), 7);
+        QCOMPARE(volume_reduction_list(texte)[2], QStringLiteral("10%"));
+        QCOMPARE(light_flicker_list(texte)[3], texte[108]);
         QCOMPARE(gear_list().last(), QStringLiteral("5"));
         QCOMPARE(ausgang_funktion(texte, 12), texte[59] + QStringLiteral(" 2"));
         QCOMPARE(ausgang_funktion(texte, 11), texte[67]);
         QCOMPARE(ausgang_funktion(texte, 14), texte[57]);
-        QCOMPARE(neutralstellung_caption(texte, 3),
+        QCOMPARE(neutral_position_caption(texte, 3),
                  QStringLiteral("1,5ms (Norvatec/Robbe/Futaba)"));
-        QCOMPARE(nautic_typ_caption(texte, 2), texte[39]);
-        QCOMPARE(nautic_typ_caption(texte, 3), QStringLiteral("Mergen 12-K Multiswitch "));
+        QCOMPARE(nautic_type_caption(texte, 2), texte[39]);
+        QCOMPARE(nautic_type_caption(texte, 3), QStringLiteral("Mergen 12-K Multiswitch "));
         QCOMPARE(modus_caption(texte, 0), texte[70]);
     }
 
@@ -125,22 +125,22 @@ private slots:
         texte.apply_language(TextTable::German);
         if (texte[125].isEmpty())
             QSKIP("text table not filled");
-        QCOMPARE(nautic_liste(texte)[13], QStringLiteral("Ausgang 2"));
-        QCOMPARE(nautic_liste(texte)[23], QStringLiteral("Lautstärke +"));
+        QCOMPARE(nautic_list(texte)[13], QStringLiteral("Ausgang 2"));
+        QCOMPARE(nautic_list(texte)[23], QStringLiteral("Lautstärke +"));
         QCOMPARE(nautic_row_label(texte, 0), QStringLiteral("Schalter 1 oben:"));
         QCOMPARE(ausgang_funktion(texte, 3), QStringLiteral("Licht  1"));
         QCOMPARE(modus_caption(texte, 2), QStringLiteral("Mixbetrieb"));
     }
 
     void neutral_pulses() {
-        QCOMPARE(neutralstellung_puls(0), 0);
-        QCOMPARE(neutralstellung_puls(1), 130);
-        QCOMPARE(neutralstellung_puls(5), 170);
-        QCOMPARE(neutralstellung_puls(6), -1);
+        QCOMPARE(neutral_position_pulse(0), 0);
+        QCOMPARE(neutral_position_pulse(1), 130);
+        QCOMPARE(neutral_position_pulse(5), 170);
+        QCOMPARE(neutral_position_pulse(6), -1);
     }
 
     void module_parameters_data() {
-        QTest::addColumn<int>("typ");
+        QTest::addColumn<int>("type");
         QTest::addColumn<QList<int>>("parameter");
         QTest::newRow("Norvatec") << 0 << QList<int>{179, 255, 155, 179, 47, 127, 2, 8};
         QTest::newRow("Robbe V2") << 1 << QList<int>{190, 255, 160, 190, 47, 120, 1, 8};
@@ -152,58 +152,58 @@ private slots:
         QTest::newRow("unknown") << 9 << QList<int>{1, 2, 3, 4, 5, 6, 7, 8};
     }
     void module_parameters() {
-        QFETCH(int, typ);
+        QFETCH(int, type);
         QFETCH(QList<int>, parameter);
         std::array<int, 24> codes{};
-        const NauticForModule m = nautic_for_module(typ, codes, {1, 2, 3, 4, 5, 6, 7, 8});
+        const NauticForModule m = nautic_for_module(type, codes, {1, 2, 3, 4, 5, 6, 7, 8});
         QCOMPARE(QList<int>(m.parameter.begin(), m.parameter.end()), parameter);
     }
 
     // Position e holds 1000 + e so every move is visible; the result by CV 180..203.
     void module_positions_data() {
-        QTest::addColumn<int>("typ");
+        QTest::addColumn<int>("type");
         QTest::addColumn<QList<int>>("positions");
         QTest::addColumn<QList<int>>("extended");
-        QList<int> wie_belegt;
+        QList<int> as_assigned;
         for (int e = 0; e < 24; ++e)
-            wie_belegt << 1000 + e;
-        const QList<int> leer(8, 0);
-        QTest::newRow("as assigned") << 0 << wie_belegt << leer;
-        QTest::newRow("nauticMC as assigned") << 4 << wie_belegt << leer;
-        QList<int> paare = wie_belegt;
-        const int tausch[][2] = {{180, 194}, {181, 195}, {182, 192}, {183, 193},
-                                 {184, 190}, {185, 191}, {186, 188}, {187, 189}};
-        for (const auto& t : tausch) {
-            paare[t[0] - 180] = 1000 + t[1] - 180;
-            paare[t[1] - 180] = 1000 + t[0] - 180;
+            as_assigned << 1000 + e;
+        const QList<int> empty(8, 0);
+        QTest::newRow("as assigned") << 0 << as_assigned << empty;
+        QTest::newRow("nauticMC as assigned") << 4 << as_assigned << empty;
+        QList<int> pairs = as_assigned;
+        const int swap[][2] = {{180, 194}, {181, 195}, {182, 192}, {183, 193},
+                               {184, 190}, {185, 191}, {186, 188}, {187, 189}};
+        for (const auto& t : swap) {
+            pairs[t[0] - 180] = 1000 + t[1] - 180;
+            pairs[t[1] - 180] = 1000 + t[0] - 180;
         }
-        QTest::newRow("pairs V2") << 1 << paare << leer;
-        QTest::newRow("pairs V1") << 5 << paare << leer;
+        QTest::newRow("pairs V2") << 1 << pairs << empty;
+        QTest::newRow("pairs V1") << 5 << pairs << empty;
 
-        QList<int> zwoelf = wie_belegt;
-        const int ziel12[] = {181, 183, 187, 185, 189, 191, 193, 195, 199, 197, 203, 201};
+        QList<int> twelve = as_assigned;
+        const int target12[] = {181, 183, 187, 185, 189, 191, 193, 195, 199, 197, 203, 201};
         for (int i = 0; i < 12; ++i)
-            zwoelf[ziel12[i] - 180] = 1000 + i;
+            twelve[target12[i] - 180] = 1000 + i;
         for (int cv = 180; cv <= 194; cv += 2)
-            zwoelf[cv - 180] = 0;
-        QTest::newRow("spread 12") << 3 << zwoelf << leer;
-        QCOMPARE(zwoelf[196 - 180], 1016); // positions 16, 18, 20, 22 stay
+            twelve[cv - 180] = 0;
+        QTest::newRow("spread 12") << 3 << twelve << empty;
+        QCOMPARE(twelve[196 - 180], 1016); // positions 16, 18, 20, 22 stay
 
-        QList<int> sechzehn(24, 0);
-        const int ziel16[] = {183, 181, 185, 187, 189, 191, 193, 195, 197, 199, 201, 203};
+        QList<int> sixteen(24, 0);
+        const int target16[] = {183, 181, 185, 187, 189, 191, 193, 195, 197, 199, 201, 203};
         for (int i = 0; i < 12; ++i)
-            sechzehn[ziel16[i] - 180] = 1000 + i;
+            sixteen[target16[i] - 180] = 1000 + i;
         QTest::newRow("spread 16")
-            << 6 << sechzehn << QList<int>{0, 1012, 0, 1013, 0, 1014, 0, 1015};
+            << 6 << sixteen << QList<int>{0, 1012, 0, 1013, 0, 1014, 0, 1015};
     }
     void module_positions() {
-        QFETCH(int, typ);
+        QFETCH(int, type);
         QFETCH(QList<int>, positions);
         QFETCH(QList<int>, extended);
         std::array<int, 24> codes{};
         for (int e = 0; e < 24; ++e)
             codes[e] = 1000 + e;
-        const NauticForModule m = nautic_for_module(typ, codes, {});
+        const NauticForModule m = nautic_for_module(type, codes, {});
         QCOMPARE(QList<int>(m.positions.begin(), m.positions.end()), positions);
         QCOMPARE(QList<int>(m.extended.begin(), m.extended.end()), extended);
     }
@@ -211,16 +211,16 @@ private slots:
     void module_from_project() {
         Project p;
         new_project(p);
-        p.set_nautic_liste(0, 0);
+        p.set_nautic_list(0, 0);
         p.set_nautic_memory(0, true); // Zusatzsound 1 refuses memory
-        p.set_nautic_liste(0, 2);
+        p.set_nautic_list(0, 2);
         p.set_nautic_memory(0, true);
-        p.set_nautic_typ(1);
+        p.set_nautic_type(1);
         const NauticForModule m = nautic_for_module(p);
         QCOMPARE(m.positions[194 - 180], 67 + nautic_memory_flag); // the memory flag travels along
         QCOMPARE(m.positions[195 - 180], 34);
         QCOMPARE(m.parameter[0], 190);
-        p.set_nautic_typ(2);
+        p.set_nautic_type(2);
         QCOMPARE(nautic_for_module(p).parameter[0], 177);
     }
 };

@@ -26,7 +26,7 @@ private slots:
             if (line.startsWith('|'))
                 keys << line.section('|', 1, 1).trimmed();
         QStringList expected;
-        for (const CvInfo& info : cv_katalog()) {
+        for (const CvInfo& info : cv_catalogue_entries()) {
             expected << QString::number(info.cv);
             for (const CvBitInfo& bit : cv_bits(info.cv))
                 expected << QStringLiteral("%1.%2").arg(info.cv).arg(bit.bit);

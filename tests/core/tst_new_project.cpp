@@ -12,15 +12,15 @@ private slots:
     void every_cv_has_its_default() {
         Project p;
         new_project(p);
-        for (const CvInfo& info : cv_katalog())
-            QVERIFY2(p.cv(info.cv) == info.neu,
+        for (const CvInfo& info : cv_catalogue_entries())
+            QVERIFY2(p.cv(info.cv) == info.initial,
                      qPrintable(QStringLiteral("CV%1 = %2").arg(info.cv).arg(p.cv(info.cv))));
     }
 
     void listed_values_data() {
         QTest::addColumn<int>("cv");
-        QTest::addColumn<int>("wert");
-        const QList<std::pair<int, int>> werte = {
+        QTest::addColumn<int>("value");
+        const QList<std::pair<int, int>> values = {
             {100, 225}, {101, 8},   {146, 0},   {220, 0},   {160, 1},   {161, 0},   {162, 1},
             {164, 8},   {165, 0},   {166, 16},  {168, 32},  {170, 64},  {172, 128}, {173, 0},
             {180, 33},  {181, 34},  {187, 40},  {188, 65},  {195, 72},  {196, 97},  {203, 97},
@@ -28,14 +28,14 @@ private slots:
             {223, 2},   {224, 0},   {225, 0},   {226, 255}, {229, 230}, {230, 0},   {233, 30},
             {234, 100}, {235, 200}, {253, 200}, {254, 127}, {210, 177}, {217, 8},   {102, 5},
             {115, 60},  {131, 1},   {132, 15},  {133, 5},   {136, 4},   {142, 20}};
-        for (const auto& [cv, wert] : werte)
-            QTest::addRow("CV%d", cv) << cv << wert;
+        for (const auto& [cv, value] : values)
+            QTest::addRow("CV%d", cv) << cv << value;
     }
     void listed_values() {
         QFETCH(int, cv);
         Project p;
         new_project(p);
-        QTEST(p.cv(cv), "wert");
+        QTEST(p.cv(cv), "value");
     }
 
     // Whatever the previous project held, a new one has the same values and state.
@@ -49,12 +49,12 @@ private slots:
         p.set_prop3(2);
         p.set_txt_cv(254, 60);
         p.set_chk_cv101(6, true);
-        p.set_nautic_liste(23, 13);
+        p.set_nautic_list(23, 13);
         p.set_nautic_memory(23, true);
-        p.set_blinker_auto_off(true);
+        p.set_indicators_auto_off(true);
         p.set_txt_cv(147, 7);
         p.set_ausgang_funktion(2, 14);
-        p.set_nautic_typ(2);
+        p.set_nautic_type(2);
         p.set_fg_vw(4);
         for (int n = 1; n <= Project::slot_count; ++n) {
             p.slot(n).filename = QStringLiteral("/x/%1.wav").arg(n);
@@ -73,7 +73,7 @@ private slots:
             QCOMPARE(p.cv(n), reference.cv(n));
         QVERIFY(!p.nautic_memory(23));
         QCOMPARE(p.txt_cv(147), 5);
-        QVERIFY(!p.blinker_auto_off());
+        QVERIFY(!p.indicators_auto_off());
         QVERIFY(p.channel2_thresholds_enabled());
         for (int n = 1; n <= Project::slot_count; ++n) {
             const SoundSlot& s = p.slot(n);
@@ -101,8 +101,8 @@ private slots:
         QVERIFY(!p.zusatzsounds_getauscht());
         for (int ausgang = 1; ausgang <= 7; ++ausgang)
             QCOMPARE(p.ausgang_funktion(ausgang), ausgang <= 2 ? 0 : ausgang);
-        QCOMPARE(p.nautic_liste(0), 22);
-        QCOMPARE(p.nautic_liste(16), 25);
+        QCOMPARE(p.nautic_list(0), 22);
+        QCOMPARE(p.nautic_list(16), 25);
     }
 };
 

@@ -153,7 +153,7 @@ private slots:
     void path_parts_data() {
         QTest::addColumn<QString>("path");
         QTest::addColumn<QString>("ordner");
-        QTest::addColumn<QString>("datei");
+        QTest::addColumn<QString>("file_part");
         QTest::newRow("full") << "/proj/a.wav"
                               << "/proj/"
                               << "a.wav";
@@ -170,7 +170,7 @@ private slots:
     void path_parts() {
         QFETCH(QString, path);
         QTEST(pfad_ordnerteil(path), "ordner");
-        QTEST(pfad_dateiteil(path), "datei");
+        QTEST(pfad_dateiteil(path), "file_part");
     }
 
     void absolute_paths_data() {

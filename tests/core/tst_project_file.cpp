@@ -111,9 +111,9 @@ private slots:
         Project p = fresh();
         FakeFrontend ui;
         QVERIFY(read_project(p, project_file("[CV]\r\nCV147=0\r\nCV148=9\r\n"), ui, texte_));
-        QVERIFY(!p.blinker_auto_off());
+        QVERIFY(!p.indicators_auto_off());
         QCOMPARE(p.txt_cv(147), 5);
-        QVERIFY(p.bremslichtnachleuchten());
+        QVERIFY(p.brake_light_afterglow());
         QCOMPARE(p.cv(148), 9);
         QVERIFY(p.modus_analog()); // CV100 missing reads as 0
     }

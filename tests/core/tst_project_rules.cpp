@@ -18,22 +18,22 @@ private:
 
 private slots:
     void operating_mode_data() {
-        QTest::addColumn<int>("vorher");
+        QTest::addColumn<int>("before");
         QTest::addColumn<int>("modus");
         QTest::addColumn<bool>("cv100_bit0");
         QTest::addColumn<bool>("cv101_bit7");
         QTest::addColumn<bool>("tausch_bleibt");
-        QTest::addColumn<bool>("nullpunkt_127");
+        QTest::addColumn<bool>("zero_point_127");
         QTest::newRow("analog") << 1 << 0 << false << false << false << true;
         QTest::newRow("digital") << 1 << 1 << true << false << true << false;
         QTest::newRow("mix") << 1 << 2 << true << true << false << true;
         QTest::newRow("digital after mix") << 2 << 1 << true << false << true << false;
     }
     void operating_mode() {
-        QFETCH(int, vorher);
+        QFETCH(int, before);
         QFETCH(int, modus);
         Project p = fresh();
-        p.set_modus(vorher);
+        p.set_modus(before);
         p.set_chk_cv101(0, true);
         p.set_txt_cv(254, 90);
         p.projekt_changed = false;
@@ -42,8 +42,8 @@ private slots:
         QTEST(p.cv_bit(100, 0), "cv100_bit0");
         QTEST(p.cv_bit(101, 7), "cv101_bit7");
         QTEST(p.zusatzsounds_getauscht(), "tausch_bleibt");
-        QFETCH(bool, nullpunkt_127);
-        QCOMPARE(p.cv(254), nullpunkt_127 ? 127 : 90);
+        QFETCH(bool, zero_point_127);
+        QCOMPARE(p.cv(254), zero_point_127 ? 127 : 90);
         QCOMPARE(p.modus(), modus);
         QCOMPARE(p.modus_analog(), modus == 0);
         QCOMPARE(p.modus_digital(), modus != 0);
@@ -59,13 +59,13 @@ private slots:
         p.set_modus(Project::Analog);
         for (int cv = 104; cv <= 115; ++cv)
             QVERIFY(!threshold_enabled(p, cv));
-        QVERIFY(!prop3_optionen_aktiv(p));
-        QVERIFY(!prop4_optionen_aktiv(p));
+        QVERIFY(!prop3_options_enabled(p));
+        QVERIFY(!prop4_options_enabled(p));
         QVERIFY(!swap_enabled(p));
 
         p.set_modus(Project::Mix);
         QVERIFY(threshold_enabled(p, 104) && threshold_enabled(p, 115));
-        QVERIFY(prop3_optionen_aktiv(p));
+        QVERIFY(prop3_options_enabled(p));
         QVERIFY(!swap_enabled(p));
         QVERIFY(!p.set_modus(3));
         QVERIFY(!p.set_modus(-1));
@@ -75,11 +75,11 @@ private slots:
     // Both rules set the channel-2 thresholds' state; whichever ran last decides.
     void drive_motors_and_thresholds() {
         Project p = fresh();
-        QVERIFY(!zwei_motoren_optionen_aktiv(p));
+        QVERIFY(!two_motor_options_enabled(p));
         p.set_prop2(1);
         QCOMPARE(p.cv(100), 225 | 16);
         QVERIFY(p.mode_2motor());
-        QVERIFY(zwei_motoren_optionen_aktiv(p));
+        QVERIFY(two_motor_options_enabled(p));
         QVERIFY(!threshold_enabled(p, 104) && !threshold_enabled(p, 107));
         QVERIFY(threshold_enabled(p, 108));
 
@@ -105,8 +105,8 @@ private slots:
     void channel3_mode() {
         QFETCH(int, index);
         Project p = fresh();
-        for (int vorher = 0; vorher < 3; ++vorher) {
-            p.set_prop3(vorher);
+        for (int before = 0; before < 3; ++before) {
+            p.set_prop3(before);
             p.set_prop3(index);
             QTEST(p.cv(101) & 34, "bits");
             QCOMPARE(p.prop3(), index);
@@ -138,10 +138,10 @@ private slots:
         QCOMPARE(p.cv(146), 9);
         p.set_chk_cv220(1, true);
         QCOMPARE(p.cv(220), 2);
-        p.set_zufall(8, Project::ZufallFgEin, true);
-        p.set_zufall(8, Project::ZufallStand, true);
+        p.set_zufall(8, Project::ZufallStepOn, true);
+        p.set_zufall(8, Project::ZufallStanding, true);
         QCOMPARE(p.cv(157), 9);
-        QVERIFY(p.zufall(8, Project::ZufallFgEin));
+        QVERIFY(p.zufall(8, Project::ZufallStepOn));
         QVERIFY(!p.set_zufall(9, 0, true));
         QVERIFY(!p.set_zufall(1, 4, true));
 
@@ -160,7 +160,7 @@ private slots:
 
     void output_function_data() {
         QTest::addColumn<int>("ausgang");
-        QTest::addColumn<int>("funktion");
+        QTest::addColumn<int>("function");
         QTest::addColumn<int>("low");
         QTest::addColumn<int>("high");
         QTest::newRow("impuls on 3") << 3 << 14 << 0 << 64;
@@ -171,13 +171,13 @@ private slots:
     }
     void output_function() {
         QFETCH(int, ausgang);
-        QFETCH(int, funktion);
+        QFETCH(int, function);
         Project p = fresh();
         p.set_ausgang_funktion(ausgang, 11); // sets a bit in the upper CV first
-        QVERIFY(p.set_ausgang_funktion(ausgang, funktion));
+        QVERIFY(p.set_ausgang_funktion(ausgang, function));
         QTEST(p.cv(158 + 2 * ausgang), "low");
         QTEST(p.cv(159 + 2 * ausgang), "high");
-        QCOMPARE(p.ausgang_funktion(ausgang), funktion);
+        QCOMPARE(p.ausgang_funktion(ausgang), function);
     }
 
     void output_function_refused_and_several_bits() {
@@ -193,8 +193,8 @@ private slots:
     }
 
     void output_parameter_caption_data() {
-        QTest::addColumn<int>("funktion");
-        QTest::addColumn<bool>("sichtbar");
+        QTest::addColumn<int>("function");
+        QTest::addColumn<bool>("visible");
         QTest::newRow("statisch") << 0 << false;
         QTest::newRow("blinkend") << 1 << true;
         QTest::newRow("flackernd") << 2 << true;
@@ -203,21 +203,21 @@ private slots:
         QTest::newRow("impuls") << 14 << true;
     }
     void output_parameter_caption() {
-        QFETCH(int, funktion);
-        QFETCH(bool, sichtbar);
+        QFETCH(int, function);
+        QFETCH(bool, visible);
         Project p = fresh();
         p.set_txt_cv(138, 77);
-        p.set_ausgang_funktion(3, funktion);
-        QCOMPARE(ausgang_parameter_visible(p, 3), sichtbar);
+        p.set_ausgang_funktion(3, function);
+        QCOMPARE(ausgang_parameter_visible(p, 3), visible);
         TextTable texte;
-        QCOMPARE(ausgang_parameter_caption(p, texte, 3).isEmpty(), !sichtbar);
+        QCOMPARE(ausgang_parameter_caption(p, texte, 3).isEmpty(), !visible);
         QCOMPARE(p.txt_cv(138), 77); // a hidden field keeps its value
     }
 
     void nautic_entry_data() {
-        QTest::addColumn<int>("liste");
+        QTest::addColumn<int>("list");
         QTest::addColumn<bool>("memory");
-        QTest::addColumn<int>("wert");
+        QTest::addColumn<int>("value");
         QTest::newRow("Ausgang 2 with memory") << 13 << true << 51;
         QTest::newRow("nicht belegt") << 32 << false << 0;
         QTest::newRow("nicht belegt, memory refused") << 32 << true << 0;
@@ -228,38 +228,38 @@ private slots:
         QTest::newRow("IR Lauflicht") << 31 << false << 103;
     }
     void nautic_entry() {
-        QFETCH(int, liste);
+        QFETCH(int, list);
         QFETCH(bool, memory);
         Project p = fresh();
-        QVERIFY(p.set_nautic_liste(5, liste));
+        QVERIFY(p.set_nautic_list(5, list));
         p.set_nautic_memory(5, memory);
-        QTEST(p.cv(185), "wert");
-        QCOMPARE(p.nautic_liste(5), liste);
-        QCOMPARE(nautic_memory_aktiv(p, 5), liste >= 2 && liste <= 22);
+        QTEST(p.cv(185), "value");
+        QCOMPARE(p.nautic_list(5), list);
+        QCOMPARE(nautic_memory_enabled(p, 5), list >= 2 && list <= 22);
     }
 
     void nautic_list_change_clears_memory() {
         Project p = fresh();
-        p.set_nautic_liste(4, 12);
+        p.set_nautic_list(4, 12);
         p.set_nautic_memory(4, true);
         QCOMPARE(p.cv(184), 50);
-        p.set_nautic_liste(4, 14); // stays within 2..22: memory kept
+        p.set_nautic_list(4, 14); // stays within 2..22: memory kept
         QCOMPARE(p.cv(184), 52);
-        p.set_nautic_liste(4, 23); // volume up: memory unticked
+        p.set_nautic_list(4, 23); // volume up: memory unticked
         QCOMPARE(p.cv(184), 44);
         QVERIFY(!p.nautic_memory(4));
-        p.set_nautic_liste(4, 12); // enabled again, unticked
+        p.set_nautic_list(4, 12); // enabled again, unticked
         QCOMPARE(p.cv(184), 34);
-        QVERIFY(!p.set_nautic_liste(4, 33));
-        QVERIFY(!p.set_nautic_liste(24, 0));
+        QVERIFY(!p.set_nautic_list(4, 33));
+        QVERIFY(!p.set_nautic_list(24, 0));
         QCOMPARE(p.cv(184), 34);
     }
 
     // A stored value as a file gives it.
     void nautic_value_data() {
-        QTest::addColumn<int>("vorher");
-        QTest::addColumn<int>("wert");
-        QTest::addColumn<int>("ergebnis");
+        QTest::addColumn<int>("before");
+        QTest::addColumn<int>("value");
+        QTest::addColumn<int>("result");
         QTest::newRow("Ausgang 2 with memory") << 97 << 51 << 51;
         QTest::newRow("plain code") << 97 << 65 << 65;
         QTest::newRow("no code keeps the entry") << 35 << 5 << 35;
@@ -271,16 +271,16 @@ private slots:
         QTest::newRow("beyond a byte") << 35 << 300 << 35;
     }
     void nautic_value() {
-        QFETCH(int, vorher);
-        QFETCH(int, wert);
+        QFETCH(int, before);
+        QFETCH(int, value);
         Project p = fresh();
-        p.set_cv_raw(190, vorher);
-        p.set_nautic_wert(10, wert);
-        QTEST(p.cv(190), "ergebnis");
+        p.set_cv_raw(190, before);
+        p.set_nautic_value(10, value);
+        QTEST(p.cv(190), "result");
     }
 
     void nautic_type_rows_data() {
-        QTest::addColumn<int>("typ");
+        QTest::addColumn<int>("type");
         QTest::addColumn<int>("zeilen");
         QTest::addColumn<bool>("manuell");
         QTest::newRow("Norvatec") << 0 << 16 << false;
@@ -292,11 +292,11 @@ private slots:
         QTest::newRow("Mergen 16") << 6 << 16 << false;
     }
     void nautic_type_rows() {
-        QFETCH(int, typ);
+        QFETCH(int, type);
         Project p = fresh();
-        p.set_nautic_liste(20, 13);
-        QVERIFY(p.set_nautic_typ(typ));
-        QCOMPARE(p.cv(218), typ);
+        p.set_nautic_list(20, 13);
+        QVERIFY(p.set_nautic_type(type));
+        QCOMPARE(p.cv(218), type);
         QTEST(nautic_visible_rows(p), "zeilen");
         QTEST(nautic_manual_visible(p), "manuell");
         QCOMPARE(p.cv(200), 35); // hidden rows keep their assignment
@@ -304,25 +304,25 @@ private slots:
 
     void nautic_type_out_of_range() {
         Project p = fresh();
-        p.set_nautic_typ(3);
-        QVERIFY(!p.set_nautic_typ(7));
-        QVERIFY(!p.set_nautic_typ(-1));
+        p.set_nautic_type(3);
+        QVERIFY(!p.set_nautic_type(7));
+        QVERIFY(!p.set_nautic_type(-1));
         QCOMPARE(p.cv(218), 3);
         p.set_cv_raw(218, 9);
         QCOMPARE(nautic_visible_rows(p), 0);
-        QVERIFY(!p.set_neutralstellung(6));
-        QVERIFY(p.set_neutralstellung(5));
+        QVERIFY(!p.set_neutral_position(6));
+        QVERIFY(p.set_neutral_position(5));
         QCOMPARE(p.cv(219), 5);
     }
 
     void lists_refuse_indices_outside() {
         Project p = fresh();
-        QVERIFY(!p.set_lichtflackern(9)); // CV222 = 9 changes nothing
-        QVERIFY(!p.set_lichtflackern(4));
-        QVERIFY(p.set_lichtflackern(3));
+        QVERIFY(!p.set_light_flicker(9)); // CV222 = 9 changes nothing
+        QVERIFY(!p.set_light_flicker(4));
+        QVERIFY(p.set_light_flicker(3));
         QCOMPARE(p.cv(222), 3);
-        QVERIFY(!p.set_lautstaerkereduzierung(7));
-        QVERIFY(p.set_lautstaerkereduzierung(6));
+        QVERIFY(!p.set_volume_reduction(7));
+        QVERIFY(p.set_volume_reduction(6));
         QCOMPARE(p.cv(223), 6);
         QVERIFY(!p.set_fg_vw(5));
         QVERIFY(!p.set_fg_rw(-1));
@@ -331,10 +331,10 @@ private slots:
     }
 
     void gear_spreading_data() {
-        QTest::addColumn<int>("nullpunkt");
+        QTest::addColumn<int>("zero_point");
         QTest::addColumn<int>("index");
-        QTest::addColumn<QList<int>>("vorwaerts");
-        QTest::addColumn<QList<int>>("rueckwaerts");
+        QTest::addColumn<QList<int>>("forward");
+        QTest::addColumn<QList<int>>("reverse");
         QTest::newRow("one gear") << 127 << 0 << QList<int>{255, 255, 255, 255}
                                   << QList<int>{0, 0, 0, 0};
         QTest::newRow("two gears")
@@ -351,23 +351,23 @@ private slots:
             << 400 << 1 << QList<int>{255, 255, 255, 255} << QList<int>{127, 0, 0, 0};
     }
     void gear_spreading() {
-        QFETCH(int, nullpunkt);
+        QFETCH(int, zero_point);
         QFETCH(int, index);
-        QFETCH(QList<int>, vorwaerts);
-        QFETCH(QList<int>, rueckwaerts);
+        QFETCH(QList<int>, forward);
+        QFETCH(QList<int>, reverse);
         Project p = fresh();
-        p.set_txt_cv(254, nullpunkt);
+        p.set_txt_cv(254, zero_point);
         QVERIFY(p.set_fg_vw(index));
         QVERIFY(p.set_fg_rw(index));
         QCOMPARE(p.cv(224), index);
         QCOMPARE(p.cv(225), index);
         for (int i = 0; i < 4; ++i) {
-            QCOMPARE(p.cv(226 + i), vorwaerts[i]);
-            QCOMPARE(p.cv(230 + i), rueckwaerts[i]);
+            QCOMPARE(p.cv(226 + i), forward[i]);
+            QCOMPARE(p.cv(230 + i), reverse[i]);
         }
         for (int n = 234; n <= 253; ++n) // speeds are not touched
             QCOMPARE(p.cv(n), n % 2 == 0 ? 100 : 200);
-        QCOMPARE(p.cv(254), nullpunkt);
+        QCOMPARE(p.cv(254), zero_point);
     }
 
     void gear_spreading_forward_leaves_reverse() {
@@ -388,9 +388,9 @@ private slots:
         Project p = fresh();
         auto tick = [&](bool on) {
             if (cv == 147)
-                p.set_blinker_auto_off(on);
+                p.set_indicators_auto_off(on);
             else
-                p.set_bremslichtnachleuchten(on);
+                p.set_brake_light_afterglow(on);
         };
         QCOMPARE(p.cv(cv), 0);
         QCOMPARE(p.txt_cv(cv), 5);
@@ -402,7 +402,7 @@ private slots:
         p.set_txt_cv(cv, 3);
         QCOMPARE(p.cv(cv), 3);
         p.set_txt_cv(cv, 0); // an emptied field while ticked keeps the box ticked
-        QVERIFY(cv == 147 ? p.blinker_auto_off() : p.bremslichtnachleuchten());
+        QVERIFY(cv == 147 ? p.indicators_auto_off() : p.brake_light_afterglow());
         p.set_txt_cv(cv, 12);
         tick(false);
         QCOMPARE(p.cv(cv), 0);
@@ -423,7 +423,7 @@ private slots:
         p.projekt_changed = false;
         p.set_cv_raw(149, 50);
         QVERIFY(!p.projekt_changed);
-        p.set_lichtflackern(1);
+        p.set_light_flicker(1);
         QVERIFY(p.projekt_changed);
     }
 };

@@ -19,7 +19,7 @@ private Q_SLOTS:
 void TestDiagnosticsLogic::test_program_judging_data() {
     QTest::addColumn<int>("item");
     QTest::addColumn<QStringList>("readings"); // txt_prop(0) or txt_analog(4), one per poll
-    QTest::addColumn<int>("ergebnis");
+    QTest::addColumn<int>("result");
     QTest::addColumn<bool>("passed");
     QTest::newRow("1,50 exactly") << 0 << QStringList{"1,50"} << 1 << false;
     QTest::newRow("1,90 is not above") << 0 << QStringList{"1,90"} << 0 << false;
@@ -35,16 +35,16 @@ void TestDiagnosticsLogic::test_program_judging_data() {
 void TestDiagnosticsLogic::test_program_judging() {
     QFETCH(int, item);
     QFETCH(QStringList, readings);
-    QFETCH(int, ergebnis);
+    QFETCH(int, result);
     QFETCH(bool, passed);
-    PruefProgramm pruef;
+    TestProgram test_frame;
     DiagnoseView view;
     for (const QString& reading : readings) {
         (item == 0 ? view.txt_prop[0] : view.txt_analog[4]) = reading;
-        pruef.judge(view, QLatin1Char(','));
+        test_frame.judge(view, QLatin1Char(','));
     }
-    QCOMPARE(pruef.ergebnis(item), ergebnis);
-    QCOMPARE(pruef.passed(item), passed);
+    QCOMPARE(test_frame.result(item), result);
+    QCOMPARE(test_frame.passed(item), passed);
 }
 
 void TestDiagnosticsLogic::report_text_data() {

@@ -148,7 +148,7 @@ private Q_SLOTS:
         p.set_fg_vw(2);
         p.set_txt_cv(236, 150);
         p.set_txt_cv(237, 250);
-        p.set_nautic_typ(2);
+        p.set_nautic_type(2);
         p.set_txt_cv(210, 170);
         for (int k = 1; k <= 4; ++k) {
             if (k > 2)
@@ -267,7 +267,7 @@ private Q_SLOTS:
         Project original, taken;
         QVERIFY(read_skp(project_, original));
         QVERIFY(read_skp(read, taken));
-        for (const CvInfo& info : cv_katalog())
+        for (const CvInfo& info : cv_catalogue_entries())
             QVERIFY2(taken.txt_cv(info.cv) == original.txt_cv(info.cv),
                      qPrintable(QString::number(info.cv)));
 

@@ -59,9 +59,9 @@ void randomise(Project& p, QRandomGenerator& rng) {
     for (int k = 0; k < 4; ++k)
         p.set_chk_cv146(k, pick(0, 1));
     p.set_txt_cv(147, pick(1, 255));
-    p.set_blinker_auto_off(pick(0, 1));
+    p.set_indicators_auto_off(pick(0, 1));
     p.set_txt_cv(148, pick(1, 255));
-    p.set_bremslichtnachleuchten(pick(0, 1));
+    p.set_brake_light_afterglow(pick(0, 1));
     p.set_txt_cv(149, pick(10, 100));
     for (int k = 1; k <= 8; ++k)
         for (int b = 0; b < 4; ++b)
@@ -69,18 +69,18 @@ void randomise(Project& p, QRandomGenerator& rng) {
     for (int a = 1; a <= 7; ++a)
         p.set_ausgang_funktion(a, pick(0, ausgang_funktion_count - 1));
     for (int e = 0; e < 24; ++e) {
-        p.set_nautic_liste(e, pick(0, nautic_liste_count - 1));
+        p.set_nautic_list(e, pick(0, nautic_list_count - 1));
         p.set_nautic_memory(e, pick(0, 1));
     }
     for (int n = 210; n <= 217; ++n)
         p.set_txt_cv(n, pick(0, 255));
-    p.set_nautic_typ(pick(0, nautic_typ_count - 1));
-    p.set_neutralstellung(pick(0, neutralstellung_count - 1));
+    p.set_nautic_type(pick(0, nautic_type_count - 1));
+    p.set_neutral_position(pick(0, neutral_position_count - 1));
     p.set_chk_cv220(0, pick(0, 1));
     p.set_chk_cv220(1, pick(0, 1));
     p.set_txt_cv(221, pick(1, 255));
-    p.set_lichtflackern(pick(0, 3));
-    p.set_lautstaerkereduzierung(pick(0, 6));
+    p.set_light_flicker(pick(0, 3));
+    p.set_volume_reduction(pick(0, 6));
     p.set_txt_cv(254, pick(40, 215));
     p.set_fg_vw(pick(0, 4));
     p.set_fg_rw(pick(0, 4));
@@ -108,19 +108,19 @@ private slots:
         });
         QTest::newRow("unticked boxes keep 0") << 130 << Edit([](Project& p) {
             p.set_txt_cv(147, 9);
-            p.set_blinker_auto_off(false);
-            p.set_bremslichtnachleuchten(true);
+            p.set_indicators_auto_off(false);
+            p.set_brake_light_afterglow(true);
             p.set_txt_cv(148, 200);
         });
         QTest::newRow("volume between bytes")
             << 130 << Edit([](Project& p) { p.set_txt_cv(149, 13); });
-        for (int typ = 0; typ < nautic_typ_count; ++typ) {
-            QTest::addRow("multi-switch type %d", typ) << 130 << Edit([typ](Project& p) {
+        for (int type = 0; type < nautic_type_count; ++type) {
+            QTest::addRow("multi-switch type %d", type) << 130 << Edit([type](Project& p) {
                 for (int e = 0; e < 24; ++e)
-                    p.set_nautic_liste(e, (e * 5 + typ) % nautic_liste_count);
+                    p.set_nautic_list(e, (e * 5 + type) % nautic_list_count);
                 p.set_nautic_memory(3, true);
                 p.set_txt_cv(216, 3);
-                p.set_nautic_typ(typ);
+                p.set_nautic_type(type);
             });
         }
         QTest::newRow("five gears each way, steep ramps") << 130 << Edit([](Project& p) {
@@ -137,9 +137,9 @@ private slots:
             p.set_fg_vw(2);
         });
         QTest::newRow("neutral and lists") << 130 << Edit([](Project& p) {
-            p.set_neutralstellung(5);
-            p.set_lichtflackern(3);
-            p.set_lautstaerkereduzierung(6);
+            p.set_neutral_position(5);
+            p.set_light_flicker(3);
+            p.set_volume_reduction(6);
         });
     }
     void round_trip() {
@@ -176,8 +176,8 @@ private slots:
         p.set_fg_vw(2);
         p.set_txt_cv(236, 150);
         p.set_txt_cv(237, 250);
-        p.set_neutralstellung(4);
-        p.set_lautstaerkereduzierung(3);
+        p.set_neutral_position(4);
+        p.set_volume_reduction(3);
         Project d;
         rebuilt(build(p, 130), 130, &d);
         for (int cv : {100, 101, 149, 219, 223, 224, 225, 226, 227, 236, 237, 254})
@@ -188,13 +188,13 @@ private slots:
     void undetermined_cvs_keep_the_projects_values() {
         Project p;
         new_project(p);
-        p.set_nautic_typ(0); // the manual values are not sent
+        p.set_nautic_type(0); // the manual values are not sent
         DecodedConfig c = decode_config_block(build(p, 130), 130);
         QVERIFY(!c.has(210));
         Project open;
         new_project(open);
         open.set_txt_cv(210, 11);
-        open.set_nautic_typ(2);
+        open.set_nautic_type(2);
         const QList<int> changed = apply_decoded_config(open, c);
         QCOMPARE(open.cv(210), 11);
         QCOMPARE(open.cv(218), 0);

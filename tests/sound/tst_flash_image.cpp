@@ -312,10 +312,10 @@ private slots:
 
     void unticked_box_gives_zero() {
         project.set_txt_cv(147, 30);
-        project.set_blinker_auto_off(false);
+        project.set_indicators_auto_off(false);
         build();
         QCOMPARE(block.cv(147), 0);
-        project.set_blinker_auto_off(true);
+        project.set_indicators_auto_off(true);
         build();
         QCOMPARE(block.cv(147), 30);
     }
@@ -371,7 +371,7 @@ private slots:
     }
 
     void robbe_v2_moves_position_0_to_cv194() {
-        QVERIFY(project.set_nautic_typ(1));
+        QVERIFY(project.set_nautic_type(1));
         project.set_cv_raw(180, 0x51); // additional sound 1 with memory
         build();
         QCOMPARE(block.cv(194), 0x51);

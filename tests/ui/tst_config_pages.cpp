@@ -46,7 +46,7 @@ private slots:
 
     void every_catalogue_control_exists() {
         // Every number field, check box and option the catalogue names is on a page.
-        for (const CvInfo& info : cv_katalog()) {
+        for (const CvInfo& info : cv_catalogue_entries()) {
             const QString control = QString::fromUtf8(info.control);
             if (control.startsWith(QStringLiteral("txt_cv(")))
                 QVERIFY2(field(info.cv), qPrintable(control));
@@ -219,7 +219,7 @@ private slots:
     }
 
     void multi_switch_type_shows_rows_data() {
-        QTest::addColumn<int>("typ");
+        QTest::addColumn<int>("type");
         QTest::addColumn<int>("rows");
         QTest::addColumn<bool>("manual");
         QTest::newRow("Mergen 12") << 3 << 12 << false;
@@ -227,10 +227,10 @@ private slots:
         QTest::newRow("Robbe V1") << 5 << 16 << false;
     }
     void multi_switch_type_shows_rows() {
-        QFETCH(int, typ);
+        QFETCH(int, type);
         QFETCH(int, rows);
         QFETCH(bool, manual);
-        click(QStringLiteral("opt_nautic_typ(%1)").arg(typ));
+        click(QStringLiteral("opt_nautic_typ(%1)").arg(type));
         for (int e = 0; e < 24; ++e)
             QCOMPARE(w->find<QWidget>(QStringLiteral("pic_nautic(%1)").arg(e))->isHidden(),
                      e >= rows);
@@ -300,7 +300,7 @@ private slots:
         const char* codes[] = {"de", "en", "fr"};
         for (int tab = 1; tab <= 6; ++tab) {
             QVERIFY(w->show_tab(tab));
-            QWidget* page = w->window->konfig_tabs()->widget(tab - 1);
+            QWidget* page = w->window->config_tabs()->widget(tab - 1);
             const auto captions = page->findChildren<QWidget*>();
             for (QWidget* c : captions) {
                 if (!c->isVisible())
@@ -436,9 +436,9 @@ private slots:
         new_project(q);
         q.set_modus(Project::Mix);
         q.set_ausgang_funktion(5, 3);
-        q.set_nautic_liste(3, 24);
+        q.set_nautic_list(3, 24);
         q.set_txt_cv(149, 80);
-        q.set_bremslichtnachleuchten(true);
+        q.set_brake_light_afterglow(true);
         q.set_txt_cv(148, 7);
         q.set_fg_vw(3);
         FakeFrontend frontend;

@@ -63,7 +63,7 @@ public:
     bool show_tab(int tab) {
         if (auto* ts_1 = find<QTabBar>(QStringLiteral("ts_1")))
             ts_1->setCurrentIndex(4);
-        window->konfig_tabs()->setCurrentIndex(tab - 1);
+        window->config_tabs()->setCurrentIndex(tab - 1);
         // The whole page in view, as on a screen large enough for it (the pages scroll else).
         window->resize(window->sizeHint());
         window->show();

@@ -212,7 +212,7 @@ private slots:
         const QString earlier = rig.dir.filePath("earlier.wav");
         QVERIFY(test_wav::write_mono(earlier, 3000, 22050));
         const QString flac = fixture("tone1k-44k-stereo.flac");
-        auto* konfig = rig.find<QPushButton>("cmd_konfiguration_uebertragen");
+        auto* config = rig.find<QPushButton>("cmd_konfiguration_uebertragen");
         const QString status = rig.find<QLabel>("lab_status")->text();
 
         // Into an empty slot: No changes nothing, and nothing is marked changed.
@@ -221,7 +221,7 @@ private slots:
         rig.find<QToolButton>("cmd_open(1)")->click();
         QCOMPARE(p.slot(2).filename, QString());
         QCOMPARE(rig.dialogs.messages.size(), 1);
-        QVERIFY(konfig->isEnabled());
+        QVERIFY(config->isEnabled());
         QCOMPARE(rig.find<QLabel>("lab_status")->text(), status);
         QVERIFY(!rig.window->isWindowModified());
         QVERIFY(!rig.session.history().can_undo());
@@ -246,8 +246,8 @@ private slots:
             QCOMPARE(p.slot(1).filename, QString());
             QCOMPARE(rig.dialogs.messages.size(), 1);
             const QString text = rig.dialogs.messages[0].text;
-            QVERIFY2(text.startsWith(t(txt_nicht_uebernommen).arg(flac)), qPrintable(text));
-            QVERIFY2(text.contains(t(txt_nicht_abspielbar).arg(QString()).chopped(1)),
+            QVERIFY2(text.startsWith(t(txt_not_taken_over).arg(flac)), qPrintable(text));
+            QVERIFY2(text.contains(t(txt_not_playable).arg(QString()).chopped(1)),
                      qPrintable(text));
             QVERIFY(!text.contains(t[305])); // no advice to use another program
         } else {

@@ -341,8 +341,8 @@ void TestDiagnose::test_program_walks_to_ok() {
     QPointer<FrmDiagnose> w = open_window(rig);
     QCOMPARE(w->width(), twips::px(6330));
     QVERIFY(w->findChild<QCheckBox*>("chk_test")->isChecked());
-    auto* gesamt = w->findChild<QLabel*>("lab_gesamt");
-    QCOMPARE(gesamt->text(), QStringLiteral("NIO"));
+    auto* total = w->findChild<QLabel*>("lab_gesamt");
+    QCOMPARE(total->text(), QStringLiteral("NIO"));
     for (int i = 0; i < 12; ++i)
         w->Timer1_Timer();
     QCOMPARE(shown(w, "lab_p(0)"), QStringLiteral("OK"));
@@ -357,12 +357,12 @@ void TestDiagnose::test_program_walks_to_ok() {
     // The 14th poll drives output 7; then the window waits (two seconds, here scaled to
     // half a second) and closes.
     rig.link.set_timing({0.25, 1.0});
-    bool gesamt_ok_while_waiting = false;
+    bool all_passed_while_waiting = false;
     QTimer::singleShot(
-        100, [&] { gesamt_ok_while_waiting = w && w->isVisible() && gesamt->text() == "OK"; });
+        100, [&] { all_passed_while_waiting = w && w->isVisible() && total->text() == "OK"; });
     w->Timer1_Timer();
     w->Timer1_Timer();
-    QVERIFY(gesamt_ok_while_waiting);
+    QVERIFY(all_passed_while_waiting);
     flush_deletes();
     QVERIFY(!w);
     QVERIFY(!rig.port.is_open());

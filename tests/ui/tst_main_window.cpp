@@ -51,7 +51,7 @@ private slots:
 void TestMainWindow::startup_data() {
     QTest::addColumn<bool>("has_file");
     QTest::addColumn<QByteArray>("settings");
-    QTest::addColumn<QString>("datei_menu");
+    QTest::addColumn<QString>("file_menu");
     QTest::addColumn<int>("port");
     QTest::addColumn<int>("firmware");
     QTest::addColumn<bool>("searched");
@@ -68,11 +68,11 @@ void TestMainWindow::startup_data() {
 void TestMainWindow::startup() {
     QFETCH(bool, has_file);
     QFETCH(QByteArray, settings);
-    QFETCH(QString, datei_menu);
+    QFETCH(QString, file_menu);
     MainWindowRig rig(has_file ? settings.constData() : nullptr);
     rig.window->start();
 
-    QCOMPARE(rig.find<QMenu>("mnu_datei")->title(), datei_menu);
+    QCOMPARE(rig.find<QMenu>("mnu_datei")->title(), file_menu);
     const int sprache = rig.window->texte().sprache();
     for (int i = 0; i < 3; ++i)
         QCOMPARE(rig.find<QAction>(QStringLiteral("mnu_sprache_nr(%1)").arg(i))->isChecked(),

@@ -109,10 +109,10 @@ private slots:
             QCOMPARE(w->project().txt_cv(cv), before.txt_cv(cv));
         QVERIFY(!w->project().projekt_changed);
 
-        CvField* hysterese = w->find<CvField>(QStringLiteral("txt_cv(103)"));
-        hysterese->setFocus();
-        hysterese->selectAll();
-        QTest::keyClicks(hysterese, QStringLiteral("8"));
+        CvField* hysteresis = w->find<CvField>(QStringLiteral("txt_cv(103)"));
+        hysteresis->setFocus();
+        hysteresis->selectAll();
+        QTest::keyClicks(hysteresis, QStringLiteral("8"));
         slider()->setFocus();
         QCOMPARE(w->project().cv(103), 8);
         Project copy = w->project();

@@ -97,7 +97,7 @@ private slots:
         Project p;
         new_project(p);
         p.set_txt_cv(149, 80);
-        p.set_lautstaerkereduzierung(5);
+        p.set_volume_reduction(5);
         ModuleSim sim(flash_file(QStringLiteral("c.bin"), module_flash(p, 0)));
         MainWindowRig rig(settings_for(sim.device(), sprache).constData());
         rig.window->start();

@@ -68,9 +68,9 @@ struct Rig : MainWindowRig {
                             combination.key(), combination.keyboardModifiers());
     }
     void click(QWidget* w) { QTest::mouseClick(w, Qt::LeftButton, {}, w->rect().center()); }
-    void tab(int ts_1, int konfig = 0) {
+    void tab(int ts_1, int config = 0) {
         find<QTabBar>("ts_1")->setCurrentIndex(ts_1);
-        window->konfig_tabs()->setCurrentIndex(konfig);
+        window->config_tabs()->setCurrentIndex(config);
     }
 };
 
@@ -111,11 +111,11 @@ private slots:
         QFETCH(int, sprache);
         Rig rig(sprache);
         const TextTable& t = rig.window->texte();
-        QCOMPARE(rig.find<QMenu>("mnu_bearbeiten")->title(), t(txt_menu_bearbeiten));
+        QCOMPARE(rig.find<QMenu>("mnu_bearbeiten")->title(), t(txt_menu_edit));
         auto* undo = rig.find<QAction>("mnu_bearbeiten_rueckgaengig");
         auto* redo = rig.find<QAction>("mnu_bearbeiten_wiederholen");
-        QCOMPARE(undo->text(), t(txt_rueckgaengig));
-        QCOMPARE(redo->text(), t(txt_wiederholen));
+        QCOMPARE(undo->text(), t(txt_undo));
+        QCOMPARE(redo->text(), t(txt_redo));
         QVERIFY(!undo->isEnabled() && !redo->isEnabled());
         QVERIFY(!rig.window->isWindowModified());
         QVERIFY(rig.window->windowTitle().contains(QStringLiteral("[*]")));
@@ -242,7 +242,7 @@ private slots:
 
         // Newest first; a project that is gone is greyed.
         QMenu* recent = rig.find<QMenu>("mnu_datei_zuletzt");
-        QCOMPARE(recent->title(), t(txt_zuletzt_geoeffnet));
+        QCOMPARE(recent->title(), t(txt_recently_opened));
         QCOMPARE(rig.session.settings().recent, (QStringList{b, a}));
         QVERIFY(QFile::remove(a));
         emit recent->aboutToShow();
@@ -287,7 +287,7 @@ private slots:
         rig.dialogs.save_answers = {skp};
         rig.keys(QKeyCombination(Qt::CTRL | Qt::SHIFT, Qt::Key_S));
         QCOMPARE(asked.size(), 1);
-        QCOMPARE(asked[0].file_name, t(txt_neues_projekt));
+        QCOMPARE(asked[0].file_name, t(txt_new_project));
         rig.keys(QKeyCombination(Qt::CTRL | Qt::SHIFT, Qt::Key_S));
         QCOMPARE(asked.size(), 2);
         QCOMPARE(asked[1].file_name, QStringLiteral("p.skp"));
@@ -399,7 +399,7 @@ private slots:
         rig.dialogs.open_answers = {wav};
         rig.click(rig.find<QToolButton>("cmd_open(0)"));
         rig.click(rig.find<QToolButton>("cmd_play(0)"));
-        QCOMPARE(rig.find<QLabel>("lab_status")->text(), rig.window->texte()(txt_kein_audiogeraet));
+        QCOMPARE(rig.find<QLabel>("lab_status")->text(), rig.window->texte()(txt_no_audio_device));
     }
 
     // Screens in logical pixels: 1600 x 1000 at a scale factor of 1.5, and larger ones. The
@@ -449,11 +449,11 @@ private slots:
         qint64 now = 0;
         frame.now = [&] { return now; };
         frame.show_progress(QStringLiteral("0,0%"), 0, 1000);
-        QCOMPARE(frame.uebertragung()->text(), QStringLiteral("0,0%"));
+        QCOMPARE(frame.transfer_label()->text(), QStringLiteral("0,0%"));
         now = 4000;
         frame.show_progress(QStringLiteral("40,0%"), 400, 1000);
-        QCOMPARE(frame.uebertragung()->text(),
-                 QStringLiteral("40,0% – ") + t(txt_restzeit).arg(QStringLiteral("0:06")));
+        QCOMPARE(frame.transfer_label()->text(),
+                 QStringLiteral("40,0% – ") + t(txt_time_left).arg(QStringLiteral("0:06")));
     }
 };
 

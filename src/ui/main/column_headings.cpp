@@ -33,7 +33,7 @@ void ColumnHeadings::redraw(const TextTable& t, bool sound_page, bool play_modes
             headings_.append({t[51] + QStringLiteral(" %1").arg(k + 1), columns_->ausgang[k]});
         headings_.append({t[52], columns_->samplerate});
         headings_.append({t[53], columns_->laenge});
-        headings_.append({t(loudness_column), columns_->lautheit});
+        headings_.append({t(loudness_column), columns_->loudness});
         headings_.append({t[54], columns_->mem});
     }
     // The strip is as tall as the longest heading in any of the captions it may show.

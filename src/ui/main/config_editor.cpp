@@ -16,7 +16,7 @@
 ConfigEditor::ConfigEditor(Session& session, MainWindow& window)
     : QObject(&window), ctx_(session, window) {
     setObjectName(QStringLiteral("config_editor"));
-    QTabWidget* tabs = window.konfig_tabs();
+    QTabWidget* tabs = window.config_tabs();
     auto add = [&](int tab, ConfigPage* page) {
         QWidget* holder = tabs->widget(tab);
         auto* layout = holder->layout() ? holder->layout() : new QVBoxLayout(holder);
@@ -48,7 +48,7 @@ ConfigEditor::ConfigEditor(Session& session, MainWindow& window)
         ctx_.refresh();
     });
     connect(tabs, &QTabWidget::currentChanged, this, [this] { page_shown(); });
-    connect(&window, &MainWindow::konfig_page_shown, this, [this] { page_shown(); });
+    connect(&window, &MainWindow::config_page_shown, this, [this] { page_shown(); });
     for (ConfigPage* page : pages_)
         page->retranslate();
     ctx_.refresh();

@@ -31,16 +31,16 @@ ConfigPageAllgemein::ConfigPageAllgemein(ConfigContext& ctx, QWidget* parent)
         prop3_column->addWidget(option);
     column->addWidget(prop3_box);
     column->addSpacing(8);
-    tauschen_ = make_check(QStringLiteral("chk_cv101(0)"), frame_);
-    column->addWidget(tauschen_);
+    swap_ = make_check(QStringLiteral("chk_cv101(0)"), frame_);
+    column->addWidget(swap_);
     auto* grid = new QGridLayout;
-    lautstaerke_ = field_row(grid, QStringLiteral("Label2(7)"), 149, frame_);
-    erhoehung_ = make_label(QStringLiteral("Label2(8)"), frame_);
-    reduzierung_ = new QComboBox(frame_);
-    reduzierung_->setObjectName(QStringLiteral("cmb_lautstaerkereduzierung"));
-    reduzierung_->setSizeAdjustPolicy(QComboBox::AdjustToContents);
-    grid->addWidget(erhoehung_, 1, 0);
-    grid->addWidget(reduzierung_, 1, 1, Qt::AlignLeft);
+    volume_ = field_row(grid, QStringLiteral("Label2(7)"), 149, frame_);
+    increase_ = make_label(QStringLiteral("Label2(8)"), frame_);
+    reduction_ = new QComboBox(frame_);
+    reduction_->setObjectName(QStringLiteral("cmb_lautstaerkereduzierung"));
+    reduction_->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    grid->addWidget(increase_, 1, 0);
+    grid->addWidget(reduction_, 1, 1, Qt::AlignLeft);
     grid->setColumnStretch(2, 1);
     column->addLayout(grid);
     column->addStretch(1);
@@ -54,10 +54,10 @@ ConfigPageAllgemein::ConfigPageAllgemein(ConfigContext& ctx, QWidget* parent)
             [this](int index) { ctx_.edit([index](Project& p) { p.set_modus(index); }); });
     connect(prop3_.group, &QButtonGroup::idClicked, this,
             [this](int index) { ctx_.edit([index](Project& p) { p.set_prop3(index); }); });
-    connect(tauschen_, &QCheckBox::clicked, this,
+    connect(swap_, &QCheckBox::clicked, this,
             [this](bool on) { ctx_.edit([on](Project& p) { p.set_chk_cv101(0, on); }); });
-    connect(reduzierung_, &QComboBox::currentIndexChanged, this, [this](int index) {
-        ctx_.edit([index](Project& p) { p.set_lautstaerkereduzierung(index); });
+    connect(reduction_, &QComboBox::currentIndexChanged, this, [this](int index) {
+        ctx_.edit([index](Project& p) { p.set_volume_reduction(index); });
     });
 }
 
@@ -65,10 +65,10 @@ void ConfigPageAllgemein::refresh() {
     const Project& p = ctx_.project();
     modus_.show(p.modus());
     prop3_.show(p.prop3());
-    prop3_.set_enabled(prop3_optionen_aktiv(p));
-    show_checked(tauschen_, p.cv_bit(101, 0));
-    tauschen_->setEnabled(swap_enabled(p));
-    show_index(reduzierung_, p.cv(223));
+    prop3_.set_enabled(prop3_options_enabled(p));
+    show_checked(swap_, p.cv_bit(101, 0));
+    swap_->setEnabled(swap_enabled(p));
+    show_index(reduction_, p.cv(223));
     refresh_fields();
 }
 
@@ -79,8 +79,8 @@ void ConfigPageAllgemein::retranslate() {
         modus_.options[i]->setText(modus_caption(t, i));
         prop3_.options[i]->setText(prop3_caption(t, i));
     }
-    tauschen_->setText(t[75]);
-    lautstaerke_->setText(t[76]);
-    erhoehung_->setText(t[77]);
-    show_items(reduzierung_, lautstaerkereduzierung_liste(t));
+    swap_->setText(t[75]);
+    volume_->setText(t[76]);
+    increase_->setText(t[77]);
+    show_items(reduction_, volume_reduction_list(t));
 }

@@ -19,8 +19,8 @@ private:
     QGroupBox* frame_;
     OptionGroup modus_;
     OptionGroup prop3_;
-    QCheckBox* tauschen_;
-    QLabel* lautstaerke_;
-    QLabel* erhoehung_;
-    QComboBox* reduzierung_;
+    QCheckBox* swap_;
+    QLabel* volume_;
+    QLabel* increase_;
+    QComboBox* reduction_;
 };

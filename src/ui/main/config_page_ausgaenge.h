@@ -25,16 +25,16 @@ public:
 private:
     QGroupBox* frame_;
     ConfigOutputsHeadings* headings_;
-    std::array<QLabel*, 7> zeilen_{};
-    std::array<OptionGroup, 7> funktion_{};
+    std::array<QLabel*, 7> rows_{};
+    std::array<OptionGroup, 7> functions_{};
     std::array<QLabel*, 7> parameter_{};
-    QCheckBox* warnblinker_;
-    QCheckBox* infrarot_;
-    QCheckBox* bremslicht_stand_;
-    QCheckBox* blinker_auto_off_;
-    QLabel* blinker_rest_;
-    QCheckBox* nachleuchten_;
-    QLabel* nachleuchten_rest_;
-    QLabel* flackern_label_;
-    QComboBox* flackern_;
+    QCheckBox* hazard_lights_;
+    QCheckBox* infrared_;
+    QCheckBox* brake_light_standing_;
+    QCheckBox* indicators_auto_off_;
+    QLabel* indicators_rest_;
+    QCheckBox* afterglow_;
+    QLabel* afterglow_rest_;
+    QLabel* flicker_label_;
+    QComboBox* flicker_;
 };

@@ -45,35 +45,35 @@ QVBoxLayout* ConfigPageFahrsound::build_fahrsound_frame() {
     prop2_ = make_options(QStringLiteral("opt_prop2"), 2, fahrsound_frame_);
     column->addWidget(prop2_.options[0]);
     column->addWidget(prop2_.options[1]);
-    richtung_ = make_check(QStringLiteral("chk_cv101(4)"), fahrsound_frame_);
-    mittelwert_ = make_check(QStringLiteral("chk_cv220(1)"), fahrsound_frame_);
-    column->addWidget(richtung_);
-    column->addWidget(mittelwert_);
-    auto* schwellen = new QGridLayout;
+    direction_ = make_check(QStringLiteral("chk_cv101(4)"), fahrsound_frame_);
+    average_ = make_check(QStringLiteral("chk_cv220(1)"), fahrsound_frame_);
+    column->addWidget(direction_);
+    column->addWidget(average_);
+    auto* thresholds = new QGridLayout;
     fahrsound_labels_[0] =
-        field_row(schwellen, QStringLiteral("Label1(26)"), 136, fahrsound_frame_);
+        field_row(thresholds, QStringLiteral("Label1(26)"), 136, fahrsound_frame_);
     fahrsound_labels_[1] =
-        field_row(schwellen, QStringLiteral("Label1(27)"), 137, fahrsound_frame_);
-    column->addLayout(schwellen);
-    schnell_ = make_check(QStringLiteral("chk_cv100(7)"), fahrsound_frame_);
-    column->addWidget(schnell_);
-    auto* empfindlichkeit = new QGridLayout;
+        field_row(thresholds, QStringLiteral("Label1(27)"), 137, fahrsound_frame_);
+    column->addLayout(thresholds);
+    fast_ = make_check(QStringLiteral("chk_cv100(7)"), fahrsound_frame_);
+    column->addWidget(fast_);
+    auto* sensitivity = new QGridLayout;
     fahrsound_labels_[2] =
-        field_row(empfindlichkeit, QStringLiteral("Label1(23)"), 132, fahrsound_frame_);
+        field_row(sensitivity, QStringLiteral("Label1(23)"), 132, fahrsound_frame_);
     fahrsound_labels_[3] =
-        field_row(empfindlichkeit, QStringLiteral("Label1(10)"), 133, fahrsound_frame_);
-    column->addLayout(empfindlichkeit);
-    automatisch_ = make_check(QStringLiteral("chk_cv220(0)"), fahrsound_frame_);
-    column->addWidget(automatisch_);
-    ausschalten_ = make_label(QStringLiteral("Label1(50)"), fahrsound_frame_);
-    im_stand_ = make_label(QStringLiteral("Label1(70)"), fahrsound_frame_);
-    auto* aus = new QHBoxLayout;
-    aus->addSpacing(20);
-    aus->addWidget(ausschalten_);
-    aus->addWidget(ctx_.make_field(221, fahrsound_frame_));
-    aus->addWidget(im_stand_);
-    aus->addStretch(1);
-    column->addLayout(aus);
+        field_row(sensitivity, QStringLiteral("Label1(10)"), 133, fahrsound_frame_);
+    column->addLayout(sensitivity);
+    automatic_ = make_check(QStringLiteral("chk_cv220(0)"), fahrsound_frame_);
+    column->addWidget(automatic_);
+    switch_off_ = make_label(QStringLiteral("Label1(50)"), fahrsound_frame_);
+    at_standstill_ = make_label(QStringLiteral("Label1(70)"), fahrsound_frame_);
+    auto* off_row = new QHBoxLayout;
+    off_row->addSpacing(20);
+    off_row->addWidget(switch_off_);
+    off_row->addWidget(ctx_.make_field(221, fahrsound_frame_));
+    off_row->addWidget(at_standstill_);
+    off_row->addStretch(1);
+    column->addLayout(off_row);
     column->addStretch(1);
     return column;
 }
@@ -82,23 +82,23 @@ QVBoxLayout* ConfigPageFahrsound::build_gears_frame() {
     fahrstufen_frame_ = make_frame("fra_fahrstufen_1", this);
     auto* chart_column = new QVBoxLayout(fahrstufen_frame_);
     auto* top = new QGridLayout;
-    gaenge_vw_ = make_label(QStringLiteral("Label1(51)"), fahrstufen_frame_);
-    gaenge_rw_ = make_label(QStringLiteral("Label1(52)"), fahrstufen_frame_);
+    gears_forward_ = make_label(QStringLiteral("Label1(51)"), fahrstufen_frame_);
+    gears_reverse_ = make_label(QStringLiteral("Label1(52)"), fahrstufen_frame_);
     fg_vw_ = new QComboBox(fahrstufen_frame_);
     fg_vw_->setObjectName(QStringLiteral("cmb_fg_vw"));
     fg_rw_ = new QComboBox(fahrstufen_frame_);
     fg_rw_->setObjectName(QStringLiteral("cmb_fg_rw"));
     fg_vw_->addItems(gear_list());
     fg_rw_->addItems(gear_list());
-    top->addWidget(gaenge_vw_, 0, 0);
+    top->addWidget(gears_forward_, 0, 0);
     top->addWidget(fg_vw_, 0, 1, Qt::AlignLeft);
-    top->addWidget(gaenge_rw_, 1, 0);
+    top->addWidget(gears_reverse_, 1, 0);
     top->addWidget(fg_rw_, 1, 1, Qt::AlignLeft);
-    totbereich_ = make_label(QStringLiteral("Label1(0)"), fahrstufen_frame_);
-    hysterese_ = make_label(QStringLiteral("Label1(1)"), fahrstufen_frame_);
-    top->addWidget(totbereich_, 0, 3, Qt::AlignRight);
+    dead_band_ = make_label(QStringLiteral("Label1(0)"), fahrstufen_frame_);
+    hysteresis_ = make_label(QStringLiteral("Label1(1)"), fahrstufen_frame_);
+    top->addWidget(dead_band_, 0, 3, Qt::AlignRight);
     top->addWidget(ctx_.make_field(102, fahrstufen_frame_), 0, 4);
-    top->addWidget(hysterese_, 1, 3, Qt::AlignRight);
+    top->addWidget(hysteresis_, 1, 3, Qt::AlignRight);
     top->addWidget(ctx_.make_field(103, fahrstufen_frame_), 1, 4);
     top->setColumnStretch(2, 1);
     chart_column->addLayout(top);
@@ -107,8 +107,8 @@ QVBoxLayout* ConfigPageFahrsound::build_gears_frame() {
 
 QPushButton* ConfigPageFahrsound::build_hidden_zero_point() {
     // Designed invisible: the zero point is seen and changed only through the chart.
-    nullpunkt_ = make_label(QStringLiteral("Label1(63)"), fahrstufen_frame_);
-    nullpunkt_->hide();
+    zero_point_ = make_label(QStringLiteral("Label1(63)"), fahrstufen_frame_);
+    zero_point_->hide();
     ctx_.make_field(254, fahrstufen_frame_)->hide();
     auto* draw = new QPushButton(QStringLiteral("Zeichnen"), fahrstufen_frame_);
     draw->setObjectName(QStringLiteral("cmd_draw_fg"));
@@ -150,11 +150,11 @@ void ConfigPageFahrsound::build_hidden_steps() {
 void ConfigPageFahrsound::connect_edits() {
     connect(prop2_.group, &QButtonGroup::idClicked, this,
             [this](int index) { ctx_.edit([index](Project& p) { p.set_prop2(index); }); });
-    connect(richtung_, &QCheckBox::clicked, this,
+    connect(direction_, &QCheckBox::clicked, this,
             [this](bool on) { ctx_.edit([on](Project& p) { p.set_chk_cv101(4, on); }); });
-    connect(schnell_, &QCheckBox::clicked, this,
+    connect(fast_, &QCheckBox::clicked, this,
             [this](bool on) { ctx_.edit([on](Project& p) { p.set_chk_cv100(7, on); }); });
-    for (const auto& entry : {std::pair{automatisch_, 0}, std::pair{mittelwert_, 1}})
+    for (const auto& entry : {std::pair{automatic_, 0}, std::pair{average_, 1}})
         connect(entry.first, &QCheckBox::clicked, this, [this, bit = entry.second](bool on) {
             ctx_.edit([=](Project& p) { p.set_chk_cv220(bit, on); });
         });
@@ -167,12 +167,12 @@ void ConfigPageFahrsound::connect_edits() {
 void ConfigPageFahrsound::refresh() {
     const Project& p = ctx_.project();
     prop2_.show(p.prop2());
-    show_checked(richtung_, p.cv_bit(101, 4));
-    show_checked(mittelwert_, p.cv_bit(220, 1));
-    richtung_->setEnabled(zwei_motoren_optionen_aktiv(p));
-    mittelwert_->setEnabled(zwei_motoren_optionen_aktiv(p));
-    show_checked(schnell_, p.cv_bit(100, 7));
-    show_checked(automatisch_, p.cv_bit(220, 0));
+    show_checked(direction_, p.cv_bit(101, 4));
+    show_checked(average_, p.cv_bit(220, 1));
+    direction_->setEnabled(two_motor_options_enabled(p));
+    average_->setEnabled(two_motor_options_enabled(p));
+    show_checked(fast_, p.cv_bit(100, 7));
+    show_checked(automatic_, p.cv_bit(220, 0));
     show_index(fg_vw_, p.cv(224));
     show_index(fg_rw_, p.cv(225));
     refresh_fields();
@@ -186,21 +186,21 @@ void ConfigPageFahrsound::retranslate() {
     fahrstufen_frame_->setTitle(t[42]);
     prop2_.options[0]->setText(prop2_caption(t, 0));
     prop2_.options[1]->setText(prop2_caption(t, 1));
-    richtung_->setText(t[157]);
-    mittelwert_->setText(t[158]);
+    direction_->setText(t[157]);
+    average_->setText(t[158]);
     fahrsound_labels_[0]->setText(t[159]);
     fahrsound_labels_[1]->setText(t[160]);
-    schnell_->setText(t[161]);
+    fast_->setText(t[161]);
     fahrsound_labels_[2]->setText(t[162]);
     fahrsound_labels_[3]->setText(t[163]);
-    automatisch_->setText(t[164]);
-    ausschalten_->setText(t[165]);
-    im_stand_->setText(t[166]);
-    gaenge_vw_->setText(t[146] + QLatin1Char(' ') + t[147] + QLatin1Char(':'));
-    gaenge_rw_->setText(t[146] + QLatin1Char(' ') + t[148] + QLatin1Char(':'));
-    totbereich_->setText(t[149]);
-    hysterese_->setText(t[150]);
-    nullpunkt_->setText(t[151]);
+    automatic_->setText(t[164]);
+    switch_off_->setText(t[165]);
+    at_standstill_->setText(t[166]);
+    gears_forward_->setText(t[146] + QLatin1Char(' ') + t[147] + QLatin1Char(':'));
+    gears_reverse_->setText(t[146] + QLatin1Char(' ') + t[148] + QLatin1Char(':'));
+    dead_band_->setText(t[149]);
+    hysteresis_->setText(t[150]);
+    zero_point_->setText(t[151]);
     preview_->retranslate();
     chart_->draw_fg();
 }

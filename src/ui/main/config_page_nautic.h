@@ -23,13 +23,13 @@ public:
 
 private:
     QGroupBox* nautic_frame_;
-    QGroupBox* typ_frame_;
-    QGroupBox* manuell_frame_;
-    std::array<QWidget*, entries> zeilen_{};
+    QGroupBox* type_frame_;
+    QGroupBox* manual_frame_;
+    std::array<QWidget*, entries> rows_{};
     std::array<QLabel*, entries> labels_{};
-    std::array<QComboBox*, entries> listen_{};
+    std::array<QComboBox*, entries> lists_{};
     std::array<QCheckBox*, entries> memory_{};
-    OptionGroup typ_;
-    QCheckBox* fehlerkorrektur_;
-    std::array<QLabel*, 8> manuell_labels_{};
+    OptionGroup type_;
+    QCheckBox* error_correction_;
+    std::array<QLabel*, 8> manual_labels_{};
 };

@@ -17,13 +17,13 @@ public:
     void retranslate() override;
 
 private:
-    QGroupBox* schwellen_frame_;
+    QGroupBox* thresholds_frame_;
     QGroupBox* prop_frame_;
     QGroupBox* neutral_frame_;
-    std::array<QLabel*, 12> schwellen_{};
-    QCheckBox* schnell_;
-    std::array<QCheckBox*, 4> invertieren_{};
+    std::array<QLabel*, 12> thresholds_{};
+    QCheckBox* fast_;
+    std::array<QCheckBox*, 4> invert_{};
     QCheckBox* fahrsound_prop4_;
-    QCheckBox* lautstaerke_prop4_;
+    QCheckBox* volume_prop4_;
     OptionGroup neutral_;
 };

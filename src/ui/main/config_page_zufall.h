@@ -18,15 +18,15 @@ public:
 
 private:
     QGroupBox* frame_;
-    std::array<QLabel*, 8> zeilen_{};
-    // Conditions by Project::ZufallBedingung, sound k at [k - 1].
-    std::array<std::array<QCheckBox*, 4>, 8> bedingung_{};
-    QLabel* zeiten_;
+    std::array<QLabel*, 8> rows_{};
+    // Conditions by Project::ZufallCondition, sound k at [k - 1].
+    std::array<std::array<QCheckBox*, 4>, 8> conditions_{};
+    QLabel* times_;
     QLabel* fahrsound_;
     QLabel* min_;
     QLabel* max_;
-    QLabel* stand_;
-    QLabel* fahrt_;
-    QLabel* aus_;
-    QLabel* ein_;
+    QLabel* standing_;
+    QLabel* driving_;
+    QLabel* off_;
+    QLabel* on_;
 };

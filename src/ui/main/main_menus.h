@@ -18,31 +18,31 @@ struct MainMenus {
     // Greys the four menus while the window is busy.
     void set_enabled(bool enabled);
 
-    QMenu* datei = nullptr;
-    QMenu* datei_zuletzt = nullptr; // recent projects, filled by the window
-    QMenu* bearbeiten = nullptr;
-    QMenu* schnittstelle = nullptr;
+    QMenu* mnu_datei = nullptr;
+    QMenu* recent_projects = nullptr; // recent projects, filled by the window
+    QMenu* edit = nullptr;
+    QMenu* mnu_schnittstelle = nullptr;
     QMenu* sprache = nullptr;
-    QMenu* hilfe = nullptr;
+    QMenu* mnu_hilfe = nullptr;
 
-    QAction* datei_neu = nullptr;
-    QAction* datei_oeffnen = nullptr;
-    QAction* datei_speichern = nullptr;
-    QAction* datei_speichernunter = nullptr;
-    QAction* datei_tonlotse_laden = nullptr;
-    QAction* datei_firmware_laden = nullptr;
-    QAction* datei_firmwareupdate = nullptr;
-    QAction* datei_sounds_laden = nullptr;
-    QAction* datei_klang_depot = nullptr;
-    QAction* datei_beenden = nullptr;
-    QAction* bearbeiten_rueckgaengig = nullptr;
-    QAction* bearbeiten_wiederholen = nullptr;
-    QAction* bearbeiten_lautheit = nullptr;
-    QAction* schnittstelle_suchen = nullptr;
-    std::array<QAction*, 3> sprache_nr{};
-    QAction* hilfe_bedienungsanleitung = nullptr;
-    QAction* hilfe_diagnose = nullptr;
-    QAction* hilfe_info = nullptr;
+    QAction* mnu_datei_neu = nullptr;
+    QAction* mnu_datei_oeffnen = nullptr;
+    QAction* mnu_datei_speichern = nullptr;
+    QAction* mnu_datei_speichernunter = nullptr;
+    QAction* mnu_datei_tonlotse_laden = nullptr;
+    QAction* mnu_datei_firmware_laden = nullptr;
+    QAction* mnu_datei_firmwareupdate = nullptr;
+    QAction* mnu_datei_sounds_laden = nullptr;
+    QAction* mnu_datei_klang_depot = nullptr;
+    QAction* mnu_datei_beenden = nullptr;
+    QAction* edit_undo = nullptr;
+    QAction* edit_redo = nullptr;
+    QAction* edit_loudness = nullptr;
+    QAction* mnu_schnittstelle_suchen = nullptr;
+    std::array<QAction*, 3> mnu_sprache_nr{};
+    QAction* mnu_hilfe_bedienungsanleitung = nullptr;
+    QAction* mnu_hilfe_diagnose = nullptr;
+    QAction* mnu_hilfe_info = nullptr;
 
 private:
     QActionGroup* languages_ = nullptr;

@@ -131,7 +131,7 @@ MainWindow::~MainWindow() {
 
 void MainWindow::build_ui() {
     menus_ = new MainMenus(menuBar(), this);
-    new ReadbackMenu(session_, *this, menus_->schnittstelle);
+    new ReadbackMenu(session_, *this, menus_->mnu_schnittstelle);
 
     // Only the pages scroll: the tabs, the status, the gauge and the upload buttons stay in
     // the window whatever its height.
@@ -167,19 +167,19 @@ void MainWindow::build_ui() {
     sound_page_ = new SoundPage(texte_, pages_);
     pages_->addWidget(sound_page_);
 
-    konfig_page_ = new QWidget(pages_);
-    konfig_page_->setObjectName("pic_konfig_1");
-    auto* konfig_layout = new QVBoxLayout(konfig_page_);
-    konfig_layout->setContentsMargins(4, 8, 4, 4);
-    ts_konfig_ = new QTabWidget(konfig_page_);
+    config_page_ = new QWidget(pages_);
+    config_page_->setObjectName("pic_konfig_1");
+    auto* config_layout = new QVBoxLayout(config_page_);
+    config_layout->setContentsMargins(4, 8, 4, 4);
+    ts_konfig_ = new QTabWidget(config_page_);
     ts_konfig_->setObjectName("ts_konfig");
     for (int i = 0; i < 6; ++i) {
         auto* tab = new QWidget(ts_konfig_);
         tab->setObjectName(QStringLiteral("ts_konfig_page(%1)").arg(i + 1));
         ts_konfig_->addTab(tab, QString());
     }
-    konfig_layout->addWidget(ts_konfig_);
-    pages_->addWidget(konfig_page_);
+    config_layout->addWidget(ts_konfig_);
+    pages_->addWidget(config_page_);
 
     auto* bottom = new QHBoxLayout;
     status_ = new StatusFrame(central);
@@ -187,17 +187,18 @@ void MainWindow::build_ui() {
     auto* right = new QVBoxLayout;
     gauge_ = new MemoryGaugeFrame(central);
     right->addWidget(gauge_);
-    cmd_daten_ = new QPushButton(central);
-    cmd_daten_->setObjectName("cmd_daten_uebertragen");
-    cmd_konfig_ = new QPushButton(central);
-    cmd_konfig_->setObjectName("cmd_konfiguration_uebertragen");
-    right->addWidget(cmd_daten_);
-    right->addWidget(cmd_konfig_);
+    cmd_daten_uebertragen_ = new QPushButton(central);
+    cmd_daten_uebertragen_->setObjectName("cmd_daten_uebertragen");
+    cmd_konfiguration_uebertragen_ = new QPushButton(central);
+    cmd_konfiguration_uebertragen_->setObjectName("cmd_konfiguration_uebertragen");
+    right->addWidget(cmd_daten_uebertragen_);
+    right->addWidget(cmd_konfiguration_uebertragen_);
     right->addStretch(1);
     bottom->addLayout(right);
     layout->addLayout(bottom);
 
-    QList<QWidget*> locked = {cmd_daten_, cmd_konfig_, ts_1_, ts_konfig_};
+    QList<QWidget*> locked = {cmd_daten_uebertragen_, cmd_konfiguration_uebertragen_, ts_1_,
+                              ts_konfig_};
     for (int r = 0; r < PageRows::row_count; ++r) {
         SoundRow* row = sound_page_->row(r);
         locked << row->open << row->remove << row->play;
@@ -209,15 +210,16 @@ void MainWindow::build_ui() {
 }
 
 void MainWindow::connect_actions() {
-    connect(menus_->datei_neu, &QAction::triggered, this, &MainWindow::mnu_datei_neu_Click);
-    connect(menus_->datei_oeffnen, &QAction::triggered, this, &MainWindow::mnu_datei_oeffnen_Click);
-    connect(menus_->datei_speichern, &QAction::triggered, this,
+    connect(menus_->mnu_datei_neu, &QAction::triggered, this, &MainWindow::mnu_datei_neu_Click);
+    connect(menus_->mnu_datei_oeffnen, &QAction::triggered, this,
+            &MainWindow::mnu_datei_oeffnen_Click);
+    connect(menus_->mnu_datei_speichern, &QAction::triggered, this,
             &MainWindow::mnu_datei_speichern_Click);
-    connect(menus_->datei_speichernunter, &QAction::triggered, this,
+    connect(menus_->mnu_datei_speichernunter, &QAction::triggered, this,
             &MainWindow::mnu_datei_speichernunter_Click);
-    connect(menus_->datei_beenden, &QAction::triggered, this, &QWidget::close);
-    connect(menus_->bearbeiten_rueckgaengig, &QAction::triggered, this, &MainWindow::undo);
-    connect(menus_->bearbeiten_wiederholen, &QAction::triggered, this, &MainWindow::redo);
+    connect(menus_->mnu_datei_beenden, &QAction::triggered, this, &QWidget::close);
+    connect(menus_->edit_undo, &QAction::triggered, this, &MainWindow::undo);
+    connect(menus_->edit_redo, &QAction::triggered, this, &MainWindow::redo);
     // Recordings swapped for copies (a loop, matched loudness): shown, marked, one step.
     auto sounds_replaced = [this] {
         analyse_sounds();
@@ -225,31 +227,34 @@ void MainWindow::connect_actions() {
         mark_sounddaten_changed();
         history_.commit();
     };
-    connect(menus_->bearbeiten_lautheit, &QAction::triggered, this, [this, sounds_replaced] {
+    connect(menus_->edit_loudness, &QAction::triggered, this, [this, sounds_replaced] {
         if (!busy_.is_busy() && match_driving_loudness(project_, frontend_, texte_))
             sounds_replaced();
     });
-    connect(menus_->datei_firmwareupdate, &QAction::triggered, this,
+    connect(menus_->mnu_datei_firmwareupdate, &QAction::triggered, this,
             [this] { firmware_update(QString()); });
-    connect(menus_->schnittstelle_suchen, &QAction::triggered, this,
+    connect(menus_->mnu_schnittstelle_suchen, &QAction::triggered, this,
             &MainWindow::mnu_schnittstelle_suchen_Click);
     for (int i = 0; i < 3; ++i)
-        connect(menus_->sprache_nr[i], &QAction::triggered, this, [this, i] { apply_language(i); });
-    connect(menus_->hilfe_diagnose, &QAction::triggered, this,
+        connect(menus_->mnu_sprache_nr[i], &QAction::triggered, this,
+                [this, i] { apply_language(i); });
+    connect(menus_->mnu_hilfe_diagnose, &QAction::triggered, this,
             &MainWindow::open_diagnostics_requested);
-    connect(menus_->hilfe_info, &QAction::triggered, this, &MainWindow::open_about_requested);
-    connect(menus_->hilfe_bedienungsanleitung, &QAction::triggered, this,
+    connect(menus_->mnu_hilfe_info, &QAction::triggered, this, &MainWindow::open_about_requested);
+    connect(menus_->mnu_hilfe_bedienungsanleitung, &QAction::triggered, this,
             &MainWindow::open_manual_requested);
-    connect(menus_->datei_klang_depot, &QAction::triggered, this,
+    connect(menus_->mnu_datei_klang_depot, &QAction::triggered, this,
             &MainWindow::open_klang_depot_requested);
-    const std::array<QAction*, 3> downloads = {
-        menus_->datei_firmware_laden, menus_->datei_sounds_laden, menus_->datei_tonlotse_laden};
+    const std::array<QAction*, 3> downloads = {menus_->mnu_datei_firmware_laden,
+                                               menus_->mnu_datei_sounds_laden,
+                                               menus_->mnu_datei_tonlotse_laden};
     for (int i = 0; i < 3; ++i)
         connect(downloads[i], &QAction::triggered, this,
                 [this, i] { emit open_download_requested(i); });
 
-    connect(cmd_daten_, &QPushButton::clicked, this, &MainWindow::cmd_daten_uebertragen_Click);
-    connect(cmd_konfig_, &QPushButton::clicked, this,
+    connect(cmd_daten_uebertragen_, &QPushButton::clicked, this,
+            &MainWindow::cmd_daten_uebertragen_Click);
+    connect(cmd_konfiguration_uebertragen_, &QPushButton::clicked, this,
             &MainWindow::cmd_konfiguration_uebertragen_Click);
     connect(ts_1_, &QTabBar::currentChanged, this, [this] { ts_1_Click(); });
     connect(ts_konfig_, &QTabWidget::currentChanged, this, [this] { redraw_column_headings(); });
@@ -273,7 +278,7 @@ void MainWindow::connect_actions() {
                                if (SoundPlayer::has_audio_device())
                                    player_->play_and_wait(path);
                                else
-                                   frontend_.set_status(texte_(txt_kein_audiogeraet));
+                                   frontend_.set_status(texte_(txt_no_audio_device));
                            });
         });
         connect(row, &SoundRow::filename_changed, this, &MainWindow::row_filename_changed);
@@ -297,8 +302,8 @@ void MainWindow::retranslate() {
         ts_konfig_->setTabText(i, texte_[24 + i]);
     status_->setTitle(texte_[30]);
     gauge_->setTitle(texte_[31]);
-    cmd_daten_->setText(texte_[43]);
-    cmd_konfig_->setText(texte_[44]);
+    cmd_daten_uebertragen_->setText(texte_[43]);
+    cmd_konfiguration_uebertragen_->setText(texte_[44]);
     sound_page_->retranslate();
     fill_recent_menu();
 }
@@ -327,9 +332,9 @@ void MainWindow::apply_language(int sprache) {
 void MainWindow::ts_1_Click() {
     const int page = sound_page_index();
     if (page == 5) {
-        pages_->setCurrentWidget(konfig_page_);
+        pages_->setCurrentWidget(config_page_);
         redraw_column_headings();
-        emit konfig_page_shown();
+        emit config_page_shown();
         return;
     }
     pages_->setCurrentWidget(sound_page_);
@@ -378,7 +383,7 @@ void MainWindow::mark_sounddaten_changed(const QStringList& before) {
     if (!project_.sounddaten_changed)
         clean_recordings_ = before;
     show_window_status([this] { return texte_[230] + texte_[231] + texte_[232]; });
-    cmd_konfig_->setEnabled(false);
+    cmd_konfiguration_uebertragen_->setEnabled(false);
     project_.sounddaten_changed = true;
 }
 
@@ -507,7 +512,7 @@ void MainWindow::history_step(bool (ProjectHistory::*step)()) {
         if (project_.sounddaten_changed && recordings() == clean_recordings_) {
             // Back to the recordings the module holds: only the configuration may differ.
             project_.sounddaten_changed = false;
-            cmd_konfig_->setEnabled(true);
+            cmd_konfiguration_uebertragen_->setEnabled(true);
             status_konfiguration_changed();
         } else {
             mark_sounddaten_changed(before);
@@ -521,7 +526,7 @@ void MainWindow::history_step(bool (ProjectHistory::*step)()) {
         recordings() == saved_recordings_) {
         show_window_status(saved_status_);
         project_.sounddaten_changed = saved_sounddaten_changed_;
-        cmd_konfig_->setEnabled(!project_.sounddaten_changed);
+        cmd_konfiguration_uebertragen_->setEnabled(!project_.sounddaten_changed);
     }
     ts_1_Click();
     emit project_restored();
@@ -529,14 +534,14 @@ void MainWindow::history_step(bool (ProjectHistory::*step)()) {
 }
 
 void MainWindow::update_edit_state() {
-    menus_->bearbeiten_rueckgaengig->setEnabled(history_.can_undo());
-    menus_->bearbeiten_wiederholen->setEnabled(history_.can_redo());
+    menus_->edit_undo->setEnabled(history_.can_undo());
+    menus_->edit_redo->setEnabled(history_.can_redo());
     // The reader and new project clear the flag only after the pages were refreshed.
     setWindowModified(project_.projekt_changed && !history_.at_saved_state());
 }
 
 void MainWindow::fill_recent_menu() {
-    QMenu* menu = menus_->datei_zuletzt;
+    QMenu* menu = menus_->recent_projects;
     menu->clear();
     for (int i = 0; i < settings_.recent.size(); ++i) {
         const QString path = settings_.recent.at(i);
@@ -558,7 +563,7 @@ void MainWindow::fill_recent_menu() {
         connect(a, &QAction::triggered, this, [this, path] { open_project_file(path); });
     }
     menu->addSeparator();
-    QAction* clear = menu->addAction(texte_(txt_liste_leeren));
+    QAction* clear = menu->addAction(texte_(txt_clear_list));
     clear->setObjectName(QStringLiteral("mnu_datei_zuletzt_leeren"));
     clear->setEnabled(!settings_.recent.isEmpty());
     connect(clear, &QAction::triggered, this, [this] {
@@ -572,7 +577,7 @@ void MainWindow::open_project_file(const QString& path) {
         return;
     if (!QFileInfo(path).isFile()) {
         show_window_status(
-            [this, path] { return texte_(txt_datei_fehlt) + QStringLiteral("\r\n") + path; });
+            [this, path] { return texte_(txt_file_missing) + QStringLiteral("\r\n") + path; });
         fill_recent_menu();
         return;
     }

@@ -64,8 +64,8 @@ public:
     SoundPage* sound_page() const { return sound_page_; }
 
     // `pic_konfig_1` and its tab strip `ts_konfig`: the configuration pages go in here.
-    QWidget* konfig_page() const { return konfig_page_; }
-    QTabWidget* konfig_tabs() const { return ts_konfig_; }
+    QWidget* config_page() const { return config_page_; }
+    QTabWidget* config_tabs() const { return ts_konfig_; }
 
     // Selected tab of `ts_1`, 1..5.
     int sound_page_index() const;
@@ -109,7 +109,7 @@ signals:
     // Undo or redo put an earlier state of the project back: controls bound to it refresh.
     void project_restored();
     // The configuration tab was selected (or re-selected) in `ts_1`.
-    void konfig_page_shown();
+    void config_page_shown();
 
     // What the secondary windows' owner opens: mnu_hilfe_diagnose (and F12 after setting
     // `pruefmodus`), the hidden word in the first row's file field (the debugger),
@@ -210,12 +210,12 @@ private:
     QStackedWidget* pages_ = nullptr;
     QScrollArea* pages_scroll_ = nullptr;
     SoundPage* sound_page_ = nullptr;
-    QWidget* konfig_page_ = nullptr;
+    QWidget* config_page_ = nullptr;
     QTabWidget* ts_konfig_ = nullptr;
     StatusFrame* status_ = nullptr;
     MemoryGaugeFrame* gauge_ = nullptr;
-    QPushButton* cmd_daten_ = nullptr;
-    QPushButton* cmd_konfig_ = nullptr;
+    QPushButton* cmd_daten_uebertragen_ = nullptr;
+    QPushButton* cmd_konfiguration_uebertragen_ = nullptr;
     bool started_ = false;
     QLocale locale_before_; // the default number format before the window set the language's
     bool sound_folder_chosen_ = false; // a recording was chosen through the dialog

@@ -118,7 +118,7 @@ void MainWindow::after_project_replaced(bool opened) {
     // The gauge and the rows then show the new project at once, also after a new one.
     analyse_sounds();
     ts_1_Click();
-    cmd_konfig_->setEnabled(true);
+    cmd_konfiguration_uebertragen_->setEnabled(true);
     emit project_replaced();
 }
 

@@ -36,7 +36,7 @@ void MainWindow::row_open(int r) {
                                  ? settings_.pfad_sound
                                  : project_.projektordner;
     request.default_extension = QStringLiteral("wav");
-    request.filter = texte_(txt_filter_aufnahmen) + texte_[281];
+    request.filter = texte_(txt_filter_recordings) + texte_[281];
     const QString chosen = frontend_.choose_open_file(request);
     if (chosen.isEmpty())
         return;
@@ -77,9 +77,9 @@ bool MainWindow::row_take_file(int r, const QString& path) {
     if (outcome.kind == OfferOutcome::Kept)
         return false;
     if (outcome.kind == OfferOutcome::Declined) {
-        QString text = texte_(txt_nicht_uebernommen).arg(path);
+        QString text = texte_(txt_not_taken_over).arg(path);
         if (!outcome.reason.isEmpty())
-            text += QStringLiteral("\n\n") + texte_(txt_nicht_abspielbar).arg(outcome.reason);
+            text += QStringLiteral("\n\n") + texte_(txt_not_playable).arg(outcome.reason);
         frontend_.message(texte_(conv_error_title), text, MsgIcon::Information, MsgButtons::Ok);
         project_.slot(slot).filename.clear();
     } else {
@@ -110,7 +110,7 @@ void MainWindow::row_delete(int r) {
 
 void MainWindow::play_preview(const QString& wav) {
     if (!SoundPlayer::has_audio_device()) {
-        frontend_.message(texte_(conv_title), texte_(txt_kein_audiogeraet), MsgIcon::Information,
+        frontend_.message(texte_(conv_title), texte_(txt_no_audio_device), MsgIcon::Information,
                           MsgButtons::Ok);
         return;
     }
@@ -122,7 +122,7 @@ void MainWindow::row_play(int r) {
     if (text.isEmpty())
         return;
     if (!SoundPlayer::has_audio_device()) {
-        frontend_.set_status(texte_(txt_kein_audiogeraet));
+        frontend_.set_status(texte_(txt_no_audio_device));
         return;
     }
     busy_.enter_busy();

@@ -73,7 +73,7 @@ void MainWindow::cmd_daten_uebertragen_Click() {
             sounds += project_.slot(n).data_length > 0 ? 1 : 0;
         frontend_.set_status(
             texte_(link_.verify_after_upload() ? texts_transfer::summary_sounds_verified
-                                             : txt_summary_sounds)
+                                               : txt_summary_sounds)
                 .arg(sounds)
                 .arg(data_size(image.sound_data().size()), format_duration(took.elapsed())));
     });
@@ -87,8 +87,8 @@ void MainWindow::cmd_konfiguration_uebertragen_Click() {
     run_with_upload_image([&](ProjectUploadImage& image) {
         if (::cmd_konfiguration_uebertragen_Click(link_, image))
             frontend_.set_status(
-                texte_(link_.verify_after_upload() ? texts_transfer::summary_konfig_verified
-                                                 : txt_summary_konfig)
+                texte_(link_.verify_after_upload() ? texts_transfer::summary_config_verified
+                                                   : txt_summary_config)
                     .arg(data_size(image.config_block().size()), format_duration(took.elapsed())));
     });
 }

@@ -24,16 +24,14 @@ ReadbackMenu::ReadbackMenu(Session& session, MainWindow& window, QMenu* menu)
         a->setObjectName(QLatin1String(name));
         return a;
     };
-    pruefen = item("mnu_schnittstelle_pruefen");
-    pruefen->setCheckable(true);
-    konfiguration_lesen = item("mnu_konfiguration_lesen");
-    soundmodul_sichern = item("mnu_soundmodul_sichern");
+    check_port = item("mnu_schnittstelle_pruefen");
+    check_port->setCheckable(true);
+    read_config = item("mnu_konfiguration_lesen");
+    back_up_module = item("mnu_soundmodul_sichern");
 
-    connect(pruefen, &QAction::toggled, this, &ReadbackMenu::mnu_schnittstelle_pruefen_Toggled);
-    connect(konfiguration_lesen, &QAction::triggered, this,
-            &ReadbackMenu::mnu_konfiguration_lesen_Click);
-    connect(soundmodul_sichern, &QAction::triggered, this,
-            &ReadbackMenu::mnu_soundmodul_sichern_Click);
+    connect(check_port, &QAction::toggled, this, &ReadbackMenu::check_port_toggled);
+    connect(read_config, &QAction::triggered, this, &ReadbackMenu::read_config_clicked);
+    connect(back_up_module, &QAction::triggered, this, &ReadbackMenu::back_up_module_clicked);
     // Start-up applies the language right after reading the settings: the tick follows them.
     connect(&window, &MainWindow::language_applied, this, &ReadbackMenu::retranslate);
     retranslate();
@@ -41,18 +39,18 @@ ReadbackMenu::ReadbackMenu(Session& session, MainWindow& window, QMenu* menu)
 
 void ReadbackMenu::retranslate() {
     const TextTable& t = session_.texte();
-    pruefen->setText(t(texts_readback::menu_verify));
-    konfiguration_lesen->setText(t(texts_readback::menu_read_config));
-    soundmodul_sichern->setText(t(texts_readback::menu_backup));
-    pruefen->setChecked(session_.settings().verify_after_upload);
+    check_port->setText(t(texts_readback::menu_verify));
+    read_config->setText(t(texts_readback::menu_read_config));
+    back_up_module->setText(t(texts_readback::menu_backup));
+    check_port->setChecked(session_.settings().verify_after_upload);
 }
 
-void ReadbackMenu::mnu_schnittstelle_pruefen_Toggled(bool on) {
+void ReadbackMenu::check_port_toggled(bool on) {
     session_.settings().verify_after_upload = on;
     session_.link().set_verify_after_upload(on);
 }
 
-void ReadbackMenu::mnu_konfiguration_lesen_Click() {
+void ReadbackMenu::read_config_clicked() {
     if (session_.busy().is_busy())
         return;
     // One transfer from the search to the end of the read: the port stays open in between.
@@ -73,7 +71,7 @@ void ReadbackMenu::mnu_konfiguration_lesen_Click() {
     report_config_taken_over(session_.frontend(), session_.texte(), changes);
 }
 
-void ReadbackMenu::mnu_soundmodul_sichern_Click() {
+void ReadbackMenu::back_up_module_clicked() {
     if (session_.busy().is_busy())
         return;
     const Transfer transfer = session_.link().begin_transfer();

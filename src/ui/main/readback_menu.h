@@ -14,13 +14,13 @@ class ReadbackMenu : public QObject {
 public:
     ReadbackMenu(Session& session, MainWindow& window, QMenu* menu);
 
-    void mnu_schnittstelle_pruefen_Toggled(bool on);
-    void mnu_konfiguration_lesen_Click();
-    void mnu_soundmodul_sichern_Click();
+    void check_port_toggled(bool on);
+    void read_config_clicked();
+    void back_up_module_clicked();
 
-    QAction* pruefen = nullptr;
-    QAction* konfiguration_lesen = nullptr;
-    QAction* soundmodul_sichern = nullptr;
+    QAction* check_port = nullptr;
+    QAction* read_config = nullptr;
+    QAction* back_up_module = nullptr;
 
 private:
     void retranslate();

@@ -232,7 +232,7 @@ void SoundPage::show_quality(SoundRow* row, const Project& project, int slot,
     const bool loops = slot_loops(project, slot);
     const RecordingQuality* q = file.isEmpty() ? nullptr : &quality_.of(file, loops);
     const bool measured = q && q->level.measurable();
-    row->lautheit->setText(
+    row->loudness->setText(
         measured ? locale.toString(q->level.lufs, 'f', 1) + QStringLiteral(" LUFS") : QString());
     const bool mark = loops && q && q->seam && !q->seam->clean();
     row->seam->setVisible(mark);

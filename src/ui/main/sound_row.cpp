@@ -142,7 +142,7 @@ void SoundRow::add_values(QHBoxLayout* layout) {
     layout->addSpacing(value_gap);
     laenge = value("lab_laenge", length_width);
     layout->addSpacing(value_gap);
-    lautheit = value("lab_lautheit", loudness_width);
+    loudness = value("lab_lautheit", loudness_width);
     layout->addSpacing(value_gap);
     mem = value("lab_mem", share_width);
     layout->addSpacing(value_gap);

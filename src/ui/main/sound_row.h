@@ -38,7 +38,7 @@ public:
     QLabel* samplerate = nullptr;
     QLabel* laenge = nullptr;
     QLabel* mem = nullptr;
-    QLabel* lautheit = nullptr; // integrated loudness
+    QLabel* loudness = nullptr; // integrated loudness
 
     void set_label_width(int width);
     void set_play_modes_visible(bool visible);

@@ -21,13 +21,13 @@ StatusFrame::StatusFrame(QWidget* parent) : QGroupBox(parent) {
     status_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     status_->setMinimumHeight(status_->fontMetrics().lineSpacing() * 3);
     status_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-    uebertragung_ = new QLabel(this);
-    uebertragung_->setObjectName("lab_uebertragung");
-    uebertragung_->setAlignment(Qt::AlignCenter);
+    transfer_label_ = new QLabel(this);
+    transfer_label_->setObjectName("lab_uebertragung");
+    transfer_label_->setAlignment(Qt::AlignCenter);
     bar_ = new QProgressBar(this);
     bar_->setObjectName("bar_uebertragung");
     bar_->setTextVisible(false);
-    for (QWidget* w : {static_cast<QWidget*>(uebertragung_), static_cast<QWidget*>(bar_)}) {
+    for (QWidget* w : {static_cast<QWidget*>(transfer_label_), static_cast<QWidget*>(bar_)}) {
         QSizePolicy keep = w->sizePolicy();
         keep.setRetainSizeWhenHidden(true);
         w->setSizePolicy(keep);
@@ -48,7 +48,7 @@ StatusFrame::StatusFrame(QWidget* parent) : QGroupBox(parent) {
     auto* layout = new QVBoxLayout(this);
     layout->setSpacing(2);
     layout->addWidget(status_, 1);
-    layout->addWidget(uebertragung_);
+    layout->addWidget(transfer_label_);
     layout->addLayout(bar_row);
     hide_progress();
 }
@@ -76,16 +76,17 @@ void StatusFrame::show_progress(const QString& caption, int value, int maximum) 
     const qint64 t = now();
     clock_.update(t, value, maximum);
     const auto left = clock_.remaining_ms(t);
-    uebertragung_->setText(texte_ && left ? caption + QStringLiteral(" – ") +
-                                                (*texte_)(txt_restzeit).arg(format_duration(*left))
-                                          : caption);
+    transfer_label_->setText(texte_ && left
+                                 ? caption + QStringLiteral(" – ") +
+                                       (*texte_)(txt_time_left).arg(format_duration(*left))
+                                 : caption);
     bar_->setRange(0, std::max(maximum, 1));
     bar_->setValue(std::clamp(value, 0, std::max(maximum, 1)));
-    uebertragung_->show();
+    transfer_label_->show();
     bar_->show();
 }
 
 void StatusFrame::hide_progress() {
-    uebertragung_->hide();
+    transfer_label_->hide();
     bar_->hide();
 }

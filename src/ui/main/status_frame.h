@@ -24,7 +24,7 @@ public:
     std::function<qint64()> now;
 
     QLabel* status() const { return status_; }
-    QLabel* uebertragung() const { return uebertragung_; }
+    QLabel* transfer_label() const { return transfer_label_; }
     QProgressBar* bar() const { return bar_; }
     QPushButton* cancel() const { return cancel_; }
 
@@ -41,7 +41,7 @@ Q_SIGNALS:
 
 private:
     QLabel* status_ = nullptr;
-    QLabel* uebertragung_ = nullptr;
+    QLabel* transfer_label_ = nullptr;
     QProgressBar* bar_ = nullptr;
     QPushButton* cancel_ = nullptr;
     const TextTable* texte_ = nullptr;

@@ -276,9 +276,9 @@ QString step_chart_value_text(const Project& p, const TextTable& texte, int cv,
     if (cv == 254)
         return texte[151] + QLatin1Char(' ') + channel_value(p, p.cv(254), decimal_point);
     if (cv >= 234 && cv <= 253) {
-        const bool vorwaerts = cv <= 243;
-        const int index = cv - (vorwaerts ? 234 : 244);
-        return QStringLiteral("FG %1 ").arg(index / 2 + 1) + texte[vorwaerts ? 147 : 148] +
+        const bool forward = cv <= 243;
+        const int index = cv - (forward ? 234 : 244);
+        return QStringLiteral("FG %1 ").arg(index / 2 + 1) + texte[forward ? 147 : 148] +
                QStringLiteral(" - ") + texte[index % 2 == 0 ? 153 : 154] +
                QString::number(p.txt_cv(cv)) + QLatin1Char('%');
     }

@@ -36,7 +36,7 @@ DiagnoseSettings settings_of(const DiagnoseContext& ctx) {
     DiagnoseSettings s;
     s.mode_2motor = ctx.project.mode_2motor();
     for (int i = 0; i < 12; ++i)
-        s.schwellen[size_t(i)] = ctx.project.txt_cv(104 + i);
+        s.thresholds[size_t(i)] = ctx.project.txt_cv(104 + i);
     s.decimal = ctx.decimal;
     return s;
 }
@@ -109,7 +109,7 @@ bool FrmDiagnose::poll() {
     last_reply_ = reply.bytes;
     diagnose::decode(reply.bytes, settings_of(ctx_), view_, nautic_lesen_angefordert_);
     show_view();
-    if (bericht_angefordert_)
+    if (report_requested_)
         send_report();
     return true;
 }
@@ -157,10 +157,10 @@ void FrmDiagnose::show_view() {
 }
 
 void FrmDiagnose::judge() {
-    pruef_.judge(view_, ctx_.decimal);
-    for (int i = 0; i < PruefProgramm::items; ++i)
-        show_result(lab_p_[size_t(i)], pruef_.passed(i));
-    const bool all = pruef_.all_passed();
+    pruef_ergebnis_.judge(view_, ctx_.decimal);
+    for (int i = 0; i < TestProgram::items; ++i)
+        show_result(lab_p_[size_t(i)], pruef_ergebnis_.passed(i));
+    const bool all = pruef_ergebnis_.all_passed();
     show_result(lab_gesamt_, all);
     if (!all || all_passed_)
         return;
@@ -174,7 +174,7 @@ void FrmDiagnose::judge() {
 }
 
 void FrmDiagnose::send_report() {
-    bericht_angefordert_ = false;
+    report_requested_ = false;
     if (ctx_.reports)
         ctx_.reports->send(
             web_pages::report_address(ctx_.web_host, diagnose::report_text(last_reply_)));
@@ -182,7 +182,7 @@ void FrmDiagnose::send_report() {
 
 void FrmDiagnose::keyPressEvent(QKeyEvent* event) {
     if (event->key() == Qt::Key_F5) {
-        bericht_angefordert_ = true;
+        report_requested_ = true;
         return;
     }
     QDialog::keyPressEvent(event);

@@ -35,7 +35,7 @@ public:
 
     bool abfrage_laeuft() const { return abfrage_laeuft_; }
     const DiagnoseView& view() const { return view_; }
-    const PruefProgramm& pruef_ergebnis() const { return pruef_; }
+    const TestProgram& pruef_ergebnis() const { return pruef_ergebnis_; }
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
@@ -60,13 +60,13 @@ private:
     DiagnoseContext ctx_;
     QTimer timer_;
     DiagnoseView view_;
-    PruefProgramm pruef_;
+    TestProgram pruef_ergebnis_;
     diagnose::OutputTest output_test_;
     QByteArray last_reply_;
 
     bool abfrage_laeuft_ = false;
     bool nautic_lesen_angefordert_ = false;
-    bool bericht_angefordert_ = false;
+    bool report_requested_ = false;
     bool in_tick_ = false;
     bool close_pending_ = false;
     bool all_passed_ = false;
@@ -94,7 +94,7 @@ private:
     QCheckBox* chk_test_ = nullptr;
     QPushButton* cmd_exit_ = nullptr;
     std::array<QLabel*, 18> label4_{};
-    std::array<QLabel*, PruefProgramm::items> lab_p_{};
+    std::array<QLabel*, TestProgram::items> lab_p_{};
     QLabel* lab_gesamt_ = nullptr;
 };
 

@@ -155,16 +155,17 @@ void FrmDiagnose::build_nautic() {
 }
 
 void FrmDiagnose::build_test_program() {
-    auto* pruef = frames_[6] = frame(this, "fra_pruefprogramm", twips::rect(3840, 120, 2295, 5535));
-    pruef->setTitle(QStringLiteral("Prüfprogramm"));
-    for (int i = 0; i <= PruefProgramm::items; ++i) {
-        const bool gesamt = i == PruefProgramm::items;
-        const int top = gesamt ? 5040 : PruefProgramm::top(i);
-        label4_[size_t(i)] = label(pruef, indexed("Label4", i), 120, top, 1335,
-                                   gesamt ? QStringLiteral("Gesamt:") : PruefProgramm::caption(i));
-        QLabel* result = label(pruef, gesamt ? QStringLiteral("lab_gesamt") : indexed("lab_p", i),
-                               1680, top, 495);
-        if (gesamt) {
+    auto* test_frame = frames_[6] =
+        frame(this, "fra_pruefprogramm", twips::rect(3840, 120, 2295, 5535));
+    test_frame->setTitle(QStringLiteral("Prüfprogramm"));
+    for (int i = 0; i <= TestProgram::items; ++i) {
+        const bool total = i == TestProgram::items;
+        const int top = total ? 5040 : TestProgram::top(i);
+        label4_[size_t(i)] = label(test_frame, indexed("Label4", i), 120, top, 1335,
+                                   total ? QStringLiteral("Gesamt:") : TestProgram::caption(i));
+        QLabel* result = label(
+            test_frame, total ? QStringLiteral("lab_gesamt") : indexed("lab_p", i), 1680, top, 495);
+        if (total) {
             QFont bold = result->font();
             bold.setBold(true);
             result->setFont(bold);

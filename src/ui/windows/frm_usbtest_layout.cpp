@@ -61,23 +61,23 @@ void FrmUsbtest::build_ui() {
     text1_->setObjectName(QStringLiteral("Text1"));
     text1_->setGeometry(twips::rect(120, 840, 3735, 735));
 
-    auto* variablen = frame(this, "Frame1", "Variablen", twips::rect(4560, 120, 2535, 6255));
+    auto* variables = frame(this, "Frame1", "Variablen", twips::rect(4560, 120, 2535, 6255));
     static const char* const names[18] = {
         "PORTA:", "PORTB:", "PORTC:", "PORTD:", "PORTE:", "PORTF:",
         "PORTG:", "AN0:",   "AN1:",   "AN2:",   "AN3:",   "AN4:",
         "PROP1:", "PROP2:", "PROP3:", "PROP4:", "SPEED:", "TMR0-Ladereg.:"};
     for (int i = 0; i < 18; ++i) {
         const int top = 360 + i * 240;
-        auto* label = new QLabel(QLatin1String(names[i]), variablen);
+        auto* label = new QLabel(QLatin1String(names[i]), variables);
         label->setObjectName(QStringLiteral("Label1(%1)").arg(i));
         // Started left of the designed 120 twips: "TMR0-Ladereg.:" would touch its box.
         label->setGeometry(twips::rect(60, top, 1320, 240));
-        QLineEdit* value = edit(variablen, QStringLiteral("txt_variable(%1)").arg(i + 1),
+        QLineEdit* value = edit(variables, QStringLiteral("txt_variable(%1)").arg(i + 1),
                                 twips::rect(1440, top, 975, 285)); // all 8 bits of a port
         value->setAlignment(Qt::AlignRight);
         txt_variable_[size_t(i)] = value;
     }
-    chk_timer_ = new QCheckBox(QStringLiteral("Zyklisch auslesen"), variablen);
+    chk_timer_ = new QCheckBox(QStringLiteral("Zyklisch auslesen"), variables);
     chk_timer_->setObjectName(QStringLiteral("chk_timer"));
     chk_timer_->setGeometry(twips::rect(360, 5280, 2055, 255));
     connect(chk_timer_, &QCheckBox::toggled, this, [this](bool on) {
@@ -86,7 +86,7 @@ void FrmUsbtest::build_ui() {
         else
             timer_.stop();
     });
-    button(variablen, "cmd_variablenauslesen", "Auslesen", twips::rect(600, 5640, 1575, 375),
+    button(variables, "cmd_variablenauslesen", "Auslesen", twips::rect(600, 5640, 1575, 375),
            &FrmUsbtest::cmd_variablenauslesen_Click);
 
     auto* nautic = frame(this, "Frame4", "Nautic", twips::rect(120, 6480, 7935, 975));
