@@ -26,6 +26,8 @@ namespace {
 const QString bin_dir = QStringLiteral(TONLOTSE_BIN_DIR);
 constexpr int config_address = 0x3FE000;
 constexpr int config_read_frames = (1536 + 62) / 63;
+// A read reply 1.25 times the halved time-out (2 s) late, for runs with halved time-outs.
+const QString past_timeout = QStringLiteral("delay=1250");
 
 CliRun cli(const QTemporaryDir& dir, const QStringList& args,
            const QProcessEnvironment& environment = {}) {
@@ -345,7 +347,7 @@ private Q_SLOTS:
             {"one bit off, second read of a piece", rc, {"read:4:corrupt"}, true},
             {"noise before a reply", rc, {"read:26:garbage"}, true},
             {"late within the time-out", rc, {"read:5:delay=200"}, true},
-            {"late past the time-out", rc, {"read:20:delay=2500"}, true},
+            {"late past the time-out", rc, {QStringLiteral("read:20:") + past_timeout}, true},
             {"no answer", rc, {"read:7:silent"}, true},
             {"doubled reply, then noise", rc, {"read:3:twice", "read:8:garbage"}, true},
             {"noise on every run", rc, {}, false},
@@ -354,7 +356,10 @@ private Q_SLOTS:
             {"inverted data, sounds", bk, {"read:90:checksum"}, true},
             {"one bit off, second slot", bk, {"read:132:corrupt"}, true},
             {"noise before a slot", bk, {"read:131:garbage"}, true},
-            {"late past the time-out, sounds", bk, {"read:100:delay=2500"}, true},
+            {"late past the time-out, sounds",
+             bk,
+             {QStringLiteral("read:100:") + past_timeout},
+             true},
             {"doubled reply in the block, one bit off in the sounds",
              bk,
              {"read:12:twice", "read:77:corrupt"},
@@ -377,9 +382,11 @@ private Q_SLOTS:
         for (const QString& f : faults)
             sim_args << QStringLiteral("--fault") << f;
         QTemporaryDir dir;
-        const bool never_answered = !faults.filter(QStringLiteral(":silent")).isEmpty();
+        // A reply that never comes, or never in time, is waited for with halved time-outs.
+        const bool times_out = !faults.filter(QStringLiteral(":silent")).isEmpty() ||
+                               !faults.filter(past_timeout).isEmpty();
         const CliRun run = read_back(dir, command, sim_args,
-                                     never_answered ? halved_timeouts() : QProcessEnvironment());
+                                     times_out ? halved_timeouts() : QProcessEnvironment());
         const QMap<QString, QByteArray> files = read_back_files(dir, command);
         if (run.exit_code == 0) {
             QVERIFY2(completes, qPrintable(run.err));

@@ -124,12 +124,13 @@ private Q_SLOTS:
         QFETCH(QString, status);
         QFETCH(bool, ends_transfer);
         QTemporaryDir work;
-        const QString project = write_test_project(work, 2, 60000);
+        const QString project = write_test_project(work, 2, 30000);
         QVERIFY(!project.isEmpty());
         const auto [sound, config] = image_of(project);
-        QVERIFY(sound.size() > 100000);
+        QVERIFY(sound.size() > 50000);
         QTemporaryDir sim_dir;
-        // About ten times the real line: a 120 KB upload takes over a second.
+        // About ten times the real line: each transfer of the 60 KB takes over half a second,
+        // long after the line that marks its start.
         LoggingSim sim(sim_dir, {QStringLiteral("--byte-rate"), QStringLiteral("100000")});
         QVERIFY(!sim.device().isEmpty());
         if (command.first() == QLatin1String("backup")) {
@@ -164,14 +165,15 @@ private Q_SLOTS:
         QCOMPARE(flash.mid(config_address, 1536), config);
     }
 
-    // An upload of about 1 MB cut at about 60 % by the module going away; the module comes back
-    // with the same flash; `upload --resume` completes it, sending less than half again.
+    // An upload of about 480 KB cut at about 60 % by the module going away, 25 KB into its fifth
+    // 64 KB sector; the module comes back with the same flash; `upload --resume` completes it
+    // from the start of that sector, sending less than half again.
     void resume_after_the_module_went_away() {
         QTemporaryDir work;
-        const QString project = write_test_project(work, 4, 262000);
+        const QString project = write_test_project(work, 4, 120000);
         QVERIFY(!project.isEmpty());
         const auto [sound, config] = image_of(project);
-        QVERIFY(sound.size() > 1000000);
+        QVERIFY(sound.size() > 480000);
         const qint64 blocks = (sound.size() + 999) / 1000;
         const QString settings_folder = work.path();
         const QString record = work.filePath(QStringLiteral("upload-resume.ini"));
