@@ -5,6 +5,7 @@
 #include "link/qt_serial_port.h"
 #include "support/fake_serial_port.h"
 #include "support/file_bytes.h"
+#include "support/unanswered_timing.h"
 
 #include <QElapsedTimer>
 #include <QLocale>
@@ -211,6 +212,8 @@ private Q_SLOTS:
         QFETCH(bool, ok);
         QFETCH(int, reason);
         FakeLink rig;
+        if (reason == 266)
+            rig.link.set_timing(unanswered_timing());
         rig.module.faults.append({QStringLiteral("AA 03"), 1, reply});
         rig.link.enter_pruefmodus();
         {
