@@ -177,6 +177,7 @@ void TestDebugger::main_window_input_waits_for_an_exchange() {
 
 void TestDebugger::flash_test() {
     SimRig rig;
+    rig.sim.set_erase_time(0.002); // 63 sectors; the window shows whatever time it measures
     FrmUsbtest w(rig.link, QLatin1Char(','));
     w.cmd_flashtest_Click();
     QVERIFY(rig.frontend.messages.isEmpty());
