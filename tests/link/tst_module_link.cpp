@@ -89,7 +89,7 @@ private Q_SLOTS:
         QTest::addColumn<QByteArray>("expected");
         const QByteArray timeout = ModuleLink::timeout_reply;
         const QByteArray ident = "\x01KORA-8 V1.30 ";
-        QTest::addRow("no answer") << 14 << 0.5 << QList<int>{} << QList<QByteArray>{} << timeout;
+        QTest::addRow("no answer") << 14 << 0.2 << QList<int>{} << QList<QByteArray>{} << timeout;
         QTest::addRow("in two pieces")
             << 14 << 0.5 << QList<int>{20, 60} << QList<QByteArray>{ident.first(5), ident.sliced(5)}
             << ident;
