@@ -167,6 +167,7 @@ void TestDiagnose::letters() {
 void TestDiagnose::reply_length_follows_firmware() {
     // A module of firmware 1.19 sends 40 bytes: a window that believes 1.20 waits for 60.
     SimRig rig(119);
+    rig.link.set_timing(unanswered_timing());
     rig.link.module_found(rig.link.module_port(), 120);
     QPointer<FrmDiagnose> w = open_window(rig);
     w->Timer1_Timer();
