@@ -11,6 +11,7 @@
 #include "support/fake_frontend.h"
 #include "support/file_bytes.h"
 #include "support/firmware_frames.h"
+#include "support/unanswered_timing.h"
 #include "text/text_table.h"
 
 #include <QFile>
@@ -240,6 +241,8 @@ private Q_SLOTS:
         QFETCH(QString, last_frame);
         QFETCH(int, reason);
         Rig rig;
+        if (reason == 266)
+            rig.link.set_timing(unanswered_timing());
         const auto spec = kora8::FaultSpec::parse(fault);
         QVERIFY(spec);
         rig.sim.add_fault(*spec);

@@ -5,6 +5,7 @@
 #include "link/qt_serial_port.h"
 #include "support/fake_serial_port.h"
 #include "support/file_bytes.h"
+#include "support/unanswered_timing.h"
 
 #include <QElapsedTimer>
 #include <QLocale>
@@ -88,7 +89,7 @@ private Q_SLOTS:
         QTest::addColumn<QByteArray>("expected");
         const QByteArray timeout = ModuleLink::timeout_reply;
         const QByteArray ident = "\x01KORA-8 V1.30 ";
-        QTest::addRow("no answer") << 14 << 0.5 << QList<int>{} << QList<QByteArray>{} << timeout;
+        QTest::addRow("no answer") << 14 << 0.2 << QList<int>{} << QList<QByteArray>{} << timeout;
         QTest::addRow("in two pieces")
             << 14 << 0.5 << QList<int>{20, 60} << QList<QByteArray>{ident.first(5), ident.sliced(5)}
             << ident;
@@ -211,6 +212,8 @@ private Q_SLOTS:
         QFETCH(bool, ok);
         QFETCH(int, reason);
         FakeLink rig;
+        if (reason == 266)
+            rig.link.set_timing(unanswered_timing());
         rig.module.faults.append({QStringLiteral("AA 03"), 1, reply});
         rig.link.enter_pruefmodus();
         {

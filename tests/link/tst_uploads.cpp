@@ -3,6 +3,7 @@
 #include "link/upload_image.h"
 #include "link/upload_resume.h"
 #include "support/fake_serial_port.h"
+#include "support/unanswered_timing.h"
 #include "text/texts_transfer.h"
 
 #include <QFileInfo>
@@ -263,6 +264,8 @@ private Q_SLOTS:
         QFETCH(FakeSerialPort::Reply, reply);
         QFETCH(int, reason);
         FakeLink rig(firmware);
+        if (reason == 266)
+            rig.link.set_timing(unanswered_timing());
         rig.module.faults.append({at, nth, reply});
         FakeImage image(rig.port, 3000);
         bool changed = true;

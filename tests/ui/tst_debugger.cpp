@@ -1,3 +1,4 @@
+#include "support/unanswered_timing.h"
 #include "tst_diagnose_rig.h"
 
 #include "ui/windows/frm_usbtest.h"
@@ -103,6 +104,7 @@ void TestDebugger::no_module_data() {
 void TestDebugger::no_module() {
     QFETCH(QString, button);
     SimRig rig;
+    rig.link.set_timing(unanswered_timing());
     for (const char* fault : {"ident:1:silent", "erase:1:silent", "writebyte:1:silent",
                               "readbyte:1:silent", "vars:1:silent"})
         rig.sim.add_fault(*kora8::FaultSpec::parse(QLatin1String(fault)));
@@ -158,11 +160,15 @@ void TestDebugger::main_window_input_waits_for_an_exchange() {
     main_window.show();
     FrmUsbtest w(rig.link, QLatin1Char('.'), &main_window);
     int during = -1;
-    QTimer::singleShot(30, [&] {
-        QTest::mouseClick(upload, Qt::LeftButton);
-        QCoreApplication::processEvents();
-        during = uploads;
-    });
+    // The module has the request: the exchange waits for its reply.
+    QObject::connect(
+        &rig.sim, &Kora8Sim::received, &w,
+        [&] {
+            QTest::mouseClick(upload, Qt::LeftButton);
+            QCoreApplication::processEvents();
+            during = uploads;
+        },
+        Qt::SingleShotConnection);
     w.cmd_variablenauslesen_Click();
     QCOMPARE(during, 0);
     QTRY_COMPARE(uploads, 1);
@@ -171,6 +177,7 @@ void TestDebugger::main_window_input_waits_for_an_exchange() {
 
 void TestDebugger::flash_test() {
     SimRig rig;
+    rig.sim.set_erase_time(0.002); // 63 sectors; the window shows whatever time it measures
     FrmUsbtest w(rig.link, QLatin1Char(','));
     w.cmd_flashtest_Click();
     QVERIFY(rig.frontend.messages.isEmpty());
@@ -200,6 +207,8 @@ void TestDebugger::flash_test_stops_when_the_begin_is_not_confirmed() {
     QFETCH(QString, fault);
     QFETCH(QString, message);
     SimRig rig;
+    if (fault.endsWith(QLatin1String(":silent")))
+        rig.link.set_timing(unanswered_timing());
     rig.sim.add_fault(*kora8::FaultSpec::parse(fault));
     FrmUsbtest w(rig.link, QLatin1Char(','));
     w.cmd_flashtest_Click();

@@ -1,3 +1,4 @@
+#include "support/unanswered_timing.h"
 #include "tst_diagnose_rig.h"
 
 #include "ui/windows/frm_diagnose.h"
@@ -166,6 +167,7 @@ void TestDiagnose::letters() {
 void TestDiagnose::reply_length_follows_firmware() {
     // A module of firmware 1.19 sends 40 bytes: a window that believes 1.20 waits for 60.
     SimRig rig(119);
+    rig.link.set_timing(unanswered_timing());
     rig.link.module_found(rig.link.module_port(), 120);
     QPointer<FrmDiagnose> w = open_window(rig);
     w->Timer1_Timer();
@@ -267,6 +269,8 @@ void TestDiagnose::failures_close_the_window() {
     QFETCH(QString, fault);
     QFETCH(QString, message);
     SimRig rig;
+    if (fault.endsWith(QLatin1String(":silent")))
+        rig.link.set_timing(unanswered_timing());
     if (fault.isEmpty())
         rig.link.module_at(QStringLiteral("/dev/tonlotse-no-such-port"),
                            rig.link.firmware_version());
@@ -289,10 +293,14 @@ void TestDiagnose::tick_during_a_poll_is_skipped() {
     rig.sim.set_byte_rate(300); // a 60-byte reply takes 200 ms
     QPointer<FrmDiagnose> w = open_window(rig);
     bool was_polling = false;
-    QTimer::singleShot(50, [&] {
-        was_polling = w->abfrage_laeuft();
-        w->Timer1_Timer();
-    });
+    // The module has the poll's request: its reply is on the way.
+    QObject::connect(
+        &rig.sim, &Kora8Sim::received, w,
+        [&] {
+            was_polling = w->abfrage_laeuft();
+            w->Timer1_Timer();
+        },
+        Qt::SingleShotConnection);
     w->Timer1_Timer();
     QVERIFY(was_polling);
     QCOMPARE(rig.frames.size(), 1);
@@ -305,10 +313,13 @@ void TestDiagnose::closing_during_a_poll_waits_for_it() {
     rig.sim.set_byte_rate(300);
     QPointer<FrmDiagnose> w = open_window(rig);
     bool open_while_polling = false;
-    QTimer::singleShot(50, [&] {
-        w->close();
-        open_while_polling = w && w->isVisible() && rig.port.is_open();
-    });
+    QObject::connect(
+        &rig.sim, &Kora8Sim::received, w,
+        [&] {
+            w->close();
+            open_while_polling = w && w->isVisible() && rig.port.is_open();
+        },
+        Qt::SingleShotConnection);
     w->Timer1_Timer();
     QVERIFY(open_while_polling);
     flush_deletes();

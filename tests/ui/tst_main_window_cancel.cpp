@@ -50,8 +50,9 @@ private Q_SLOTS:
                                     "\r\n[RS232]\r\nDEVICE=" + sim.device().toLocal8Bit() + "\r\n" +
                                     (transfer == "verify" ? "VERIFY=1\r\n" : "");
         MainWindowRig rig(settings.constData());
+        // Six blocks on the paced line: the cancel lands inside each phase with room to spare.
         const QString wav = rig.dir.filePath("idle.wav");
-        QVERIFY(test_wav::write_mono(wav, 12000, 11025));
+        QVERIFY(test_wav::write_mono(wav, 6000, 11025));
         rig.window->start();
         rig.session.project().slot(2).filename = wav;
         QVERIFY(rig.window->analyse_sounds());

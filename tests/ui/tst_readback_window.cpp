@@ -133,8 +133,8 @@ private slots:
         QFETCH(bool, replace_yes);
         Project p;
         new_project(p);
-        // Paced like the real line: 6,000 bytes take about half a second.
-        ModuleSim sim(flash_file(QStringLiteral("b.bin"), module_flash(p, 6000)),
+        // Paced like the real line: 3,000 bytes keep the progress up for many probes.
+        ModuleSim sim(flash_file(QStringLiteral("b.bin"), module_flash(p, 3000)),
                       {QStringLiteral("--byte-rate"), QStringLiteral("11520")});
         MainWindowRig rig(settings_for(sim.device(), 1).constData());
         rig.window->start();
