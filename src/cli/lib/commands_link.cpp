@@ -76,7 +76,7 @@ int run_upload(CliContext& ctx, QStringList args, const char* command, Run trans
         return ExitRefused;
     cli.link.set_verify_after_upload(verify);
     cli.link.set_resume_record_path(cli_resume_record_path(ctx));
-    const Transfer session = cli.link.begin_transfer();
+    const Transfer held = cli.link.begin_transfer();
     if (!cli.find_module(device))
         return ExitTransfer;
     std::optional<ResumeRecord> record;
