@@ -69,11 +69,7 @@ public:
 } // namespace
 
 MainWindow::MainWindow(WindowSession& session, const MainWindowOptions& options, QWidget* parent)
-    : QMainWindow(parent), options_(options), session_(session), texte_(session.texte()),
-      project_(session.project()), history_(session.history()), settings_(session.settings()),
-      busy_(session.window_busy()), frontend_(session.window_frontend()), link_(session.link()),
-      image_(session.flash_image()), block_(session.config_block()), commands_(session.commands()),
-      dialog_state_(session.dialog_state()) {
+    : QMainWindow(parent), options_(options), session_(session) {
     setObjectName("frm_main");
     build_ui();
 
@@ -82,34 +78,39 @@ MainWindow::MainWindow(WindowSession& session, const MainWindowOptions& options,
         own_dialogs_ = std::make_unique<QtDialogs>(this);
         dialogs = own_dialogs_.get();
     }
-    frontend_.attach(*dialogs, *status_);
-    status_->set_texte(&texte_);
+    session_.window_frontend().attach(*dialogs, *status_);
+    status_->set_texte(&session_.texte());
     LinkSetup setup;
     setup.candidates = options_.use_system_ports && options_.candidate_ports.isEmpty()
                            ? system_candidate_ports()
                            : options_.candidate_ports;
     setup.firmware_update = [this](const QString& path) { firmware_update(path); };
     setup.firmware_file = options_.program_folder + QStringLiteral("/Firmware-Update.bin");
-    link_.set_up(std::move(setup));
-    link_.set_resume_record_path(
+    session_.link().set_up(std::move(setup));
+    session_.link().set_resume_record_path(
         resume_record_beside(settings_write_path(options_.program_folder)));
-    connect(status_, &StatusFrame::cancel_clicked, this, [this] { link_.request_cancel(); });
-    commands_.project_replaced = [this](bool opened) { after_project_replaced(opened); };
-    commands_.project_saved = [this] {
-        history_.mark_saved();
+    connect(status_, &StatusFrame::cancel_clicked, this,
+            [this] { session_.link().request_cancel(); });
+    session_.commands().project_replaced = [this](bool opened) { after_project_replaced(opened); };
+    session_.commands().project_saved = [this] {
+        session_.history().mark_saved();
         mark_status_saved_point(false);
-        add_recent_project(settings_, project_.projektdatei);
+        add_recent_project(session_.settings(), session_.project().projektdatei);
         fill_recent_menu();
         show_project_name();
         ts_1_Click();
     };
-    history_.changed = [this] { update_edit_state(); };
+    session_.history().changed = [this] { update_edit_state(); };
     setAcceptDrops(true);
     player_ = new SoundPlayer(this);
     connect_actions();
 
     // F11 and F12 reach the window whichever control has the focus.
     qApp->installEventFilter(this);
+}
+
+const TextTable& MainWindow::texte() const {
+    return session_.texte();
 }
 
 MainWindow::~MainWindow() {
@@ -120,12 +121,12 @@ MainWindow::~MainWindow() {
     for (QObject* child : findChildren<QObject*>())
         disconnect(child, nullptr, this, nullptr);
     // The session outlives the window: nothing of it may call back into the window.
-    commands_.project_replaced = nullptr;
-    commands_.project_saved = nullptr;
-    history_.changed = nullptr;
-    link_.withdraw_firmware_update();
-    busy_.set_controls(nullptr, {});
-    frontend_.detach();
+    session_.commands().project_replaced = nullptr;
+    session_.commands().project_saved = nullptr;
+    session_.history().changed = nullptr;
+    session_.link().withdraw_firmware_update();
+    session_.window_busy().set_controls(nullptr, {});
+    session_.window_frontend().detach();
     delete menus_;
 }
 
@@ -164,7 +165,7 @@ void MainWindow::build_ui() {
     layout->addSpacing(-6);
     layout->addWidget(page_frame, 1);
 
-    sound_page_ = new SoundPage(texte_, pages_);
+    sound_page_ = new SoundPage(session_.texte(), pages_);
     pages_->addWidget(sound_page_);
 
     config_page_ = new QWidget(pages_);
@@ -203,7 +204,7 @@ void MainWindow::build_ui() {
         SoundRow* row = sound_page_->row(r);
         locked << row->open << row->remove << row->play;
     }
-    busy_.set_controls(menus_, locked);
+    session_.window_busy().set_controls(menus_, locked);
 
     setWindowTitle(version_string());
     retranslate();
@@ -225,10 +226,12 @@ void MainWindow::connect_actions() {
         analyse_sounds();
         ts_1_Click();
         mark_sounddaten_changed();
-        history_.commit();
+        session_.history().commit();
     };
     connect(menus_->edit_loudness, &QAction::triggered, this, [this, sounds_replaced] {
-        if (!busy_.is_busy() && match_driving_loudness(project_, frontend_, texte_))
+        if (!session_.window_busy().is_busy() &&
+            match_driving_loudness(session_.project(), session_.window_frontend(),
+                                   session_.texte()))
             sounds_replaced();
     });
     connect(menus_->mnu_datei_firmwareupdate, &QAction::triggered, this,
@@ -271,14 +274,15 @@ void MainWindow::connect_actions() {
         connect(row, &SoundRow::play_clicked, this, &MainWindow::row_play);
         connect(row, &SoundRow::seam_clicked, this, [this, sounds_replaced](int r) {
             const int slot = sound_page_->rows().slot[r];
-            if (slot == 0 || busy_.is_busy())
+            if (slot == 0 || session_.window_busy().is_busy())
                 return;
-            open_loop_view(this, texte_, project_, slot, sounds_replaced,
+            open_loop_view(this, session_.texte(), session_.project(), slot, sounds_replaced,
                            [this](const QString& path) {
                                if (SoundPlayer::has_audio_device())
                                    player_->play_and_wait(path);
                                else
-                                   frontend_.set_status(texte_(txt_no_audio_device));
+                                   session_.window_frontend().set_status(
+                                       session_.texte()(txt_no_audio_device));
                            });
         });
         connect(row, &SoundRow::filename_changed, this, &MainWindow::row_filename_changed);
@@ -294,35 +298,35 @@ int MainWindow::sound_page_index() const {
 }
 
 void MainWindow::retranslate() {
-    menus_->retranslate(texte_);
-    menus_->check_language(texte_.sprache());
+    menus_->retranslate(session_.texte());
+    menus_->check_language(session_.texte().sprache());
     for (int i = 0; i < 5; ++i)
-        ts_1_->setTabText(i, texte_[19 + i]);
+        ts_1_->setTabText(i, session_.texte()[19 + i]);
     for (int i = 0; i < 6; ++i)
-        ts_konfig_->setTabText(i, texte_[24 + i]);
-    status_->setTitle(texte_[30]);
-    gauge_->setTitle(texte_[31]);
-    cmd_daten_uebertragen_->setText(texte_[43]);
-    cmd_konfiguration_uebertragen_->setText(texte_[44]);
+        ts_konfig_->setTabText(i, session_.texte()[24 + i]);
+    status_->setTitle(session_.texte()[30]);
+    gauge_->setTitle(session_.texte()[31]);
+    cmd_daten_uebertragen_->setText(session_.texte()[43]);
+    cmd_konfiguration_uebertragen_->setText(session_.texte()[44]);
     sound_page_->retranslate();
     fill_recent_menu();
 }
 
 void MainWindow::apply_language(int sprache) {
-    texte_.apply_language(sprache);
+    session_.texte().apply_language(sprache);
     // Every number the program formats follows the chosen language.
-    QLocale::setDefault(language_locale(texte_.sprache()));
-    retranslate_qt(texte_.sprache());
+    QLocale::setDefault(language_locale(session_.texte().sprache()));
+    retranslate_qt(session_.texte().sprache());
     retranslate();
     // The window's own status texts in the new language; others would stay in the old one.
     note_foreign_status();
     show_window_status(status_maker_);
     const QChar sep = decimal_separator();
     for (int n = 1; n <= Project::slot_count; ++n) {
-        SoundSlot& slot = project_.slot(n);
+        SoundSlot& slot = session_.project().slot(n);
         slot.duration_text = duration_text(slot.data_length, slot.sample_rate, sep);
     }
-    show_speicherbelegung(speicherbelegung(project_.used_bytes, sep));
+    show_speicherbelegung(speicherbelegung(session_.project().used_bytes, sep));
     ts_1_Click();
     if (started_)
         refit();
@@ -338,9 +342,9 @@ void MainWindow::ts_1_Click() {
         return;
     }
     pages_->setCurrentWidget(sound_page_);
-    sound_page_->fill(page, project_);
+    sound_page_->fill(page, session_.project());
     for (int r = 0; r < PageRows::row_count; ++r)
-        filled_names_[r] = project_.slot(sound_page_->rows().slot[r]).filename;
+        filled_names_[r] = session_.project().slot(sound_page_->rows().slot[r]).filename;
 }
 
 void MainWindow::refresh_sound_page() {
@@ -349,7 +353,7 @@ void MainWindow::refresh_sound_page() {
 
 void MainWindow::redraw_column_headings() {
     const int page = sound_page_index();
-    sound_page_->headings()->redraw(texte_, page <= 4, page == 2 || page == 3);
+    sound_page_->headings()->redraw(session_.texte(), page <= 4, page == 2 || page == 3);
 }
 
 void MainWindow::show_speicherbelegung(const MemoryGauge& gauge) {
@@ -362,17 +366,25 @@ QChar MainWindow::decimal_separator() const {
 }
 
 AnalysisContext MainWindow::analysis_context() {
-    return AnalysisContext{frontend_, texte_, busy_, decimal_separator(), this, nullptr};
+    return AnalysisContext{session_.window_frontend(),
+                           session_.texte(),
+                           session_.window_busy(),
+                           decimal_separator(),
+                           this,
+                           nullptr};
 }
 
 bool MainWindow::analyse_sounds() {
-    return ::analyse_sounds(project_, analysis_context());
+    return ::analyse_sounds(session_.project(), analysis_context());
 }
 
 void MainWindow::status_konfiguration_changed() {
-    if (project_.sounddaten_changed)
+    if (session_.project().sounddaten_changed)
         return;
-    show_window_status([this] { return texte_[233] + texte_[234] + texte_[235] + texte_[236]; });
+    show_window_status([this] {
+        return session_.texte()[233] + session_.texte()[234] + session_.texte()[235] +
+               session_.texte()[236];
+    });
 }
 
 void MainWindow::mark_sounddaten_changed() {
@@ -380,17 +392,18 @@ void MainWindow::mark_sounddaten_changed() {
 }
 
 void MainWindow::mark_sounddaten_changed(const QStringList& before) {
-    if (!project_.sounddaten_changed)
+    if (!session_.project().sounddaten_changed)
         clean_recordings_ = before;
-    show_window_status([this] { return texte_[230] + texte_[231] + texte_[232]; });
+    show_window_status(
+        [this] { return session_.texte()[230] + session_.texte()[231] + session_.texte()[232]; });
     cmd_konfiguration_uebertragen_->setEnabled(false);
-    project_.sounddaten_changed = true;
+    session_.project().sounddaten_changed = true;
 }
 
 void MainWindow::show_window_status(std::function<QString()> maker) {
     note_foreign_status();
     status_maker_ = std::move(maker);
-    frontend_.set_status(status_maker_ ? status_maker_() : QString());
+    session_.window_frontend().set_status(status_maker_ ? status_maker_() : QString());
     status_shown_ = status_->status()->text();
 }
 
@@ -415,7 +428,7 @@ void MainWindow::mark_status_saved_point(bool replaced) {
         note_foreign_status();
         saved_status_ = status_shown_.isEmpty() ? std::function<QString()>([] { return QString(); })
                                                 : status_maker_;
-        saved_sounddaten_changed_ = project_.sounddaten_changed;
+        saved_sounddaten_changed_ = session_.project().sounddaten_changed;
     }
     saved_recordings_ = recordings();
     foreign_since_saved_ = false;
@@ -424,18 +437,18 @@ void MainWindow::mark_status_saved_point(bool replaced) {
 QStringList MainWindow::recordings() const {
     QStringList names;
     for (int n = 1; n <= Project::slot_count; ++n)
-        names << project_.slot(n).filename;
+        names << session_.project().slot(n).filename;
     return names;
 }
 
 void MainWindow::hidden_key(int key) {
     // A second transfer must not start while one runs: the keys wait for the window.
-    if (busy_.is_busy())
+    if (session_.window_busy().is_busy())
         return;
     if (key == Qt::Key_F11) {
         cmd_daten_uebertragen_Click();
     } else if (key == Qt::Key_F12) {
-        link_.enter_pruefmodus();
+        session_.link().enter_pruefmodus();
         emit open_diagnostics_requested();
     }
 }
@@ -502,16 +515,16 @@ void MainWindow::redo() {
 // The rows and pages show the restored state; changed recordings must be analysed and
 // uploaded again, other changes only need the configuration uploaded.
 void MainWindow::history_step(bool (ProjectHistory::*step)()) {
-    if (busy_.is_busy())
+    if (session_.window_busy().is_busy())
         return;
     const QStringList before = recordings();
-    if (!(history_.*step)())
+    if (!(session_.history().*step)())
         return;
     if (recordings() != before) {
         analyse_sounds();
-        if (project_.sounddaten_changed && recordings() == clean_recordings_) {
+        if (session_.project().sounddaten_changed && recordings() == clean_recordings_) {
             // Back to the recordings the module holds: only the configuration may differ.
-            project_.sounddaten_changed = false;
+            session_.project().sounddaten_changed = false;
             cmd_konfiguration_uebertragen_->setEnabled(true);
             status_konfiguration_changed();
         } else {
@@ -522,11 +535,11 @@ void MainWindow::history_step(bool (ProjectHistory::*step)()) {
     }
     // Back at the saved state with nothing sent meanwhile: the status as it was then.
     note_foreign_status();
-    if (history_.at_saved_state() && !foreign_since_saved_ && saved_status_ &&
+    if (session_.history().at_saved_state() && !foreign_since_saved_ && saved_status_ &&
         recordings() == saved_recordings_) {
         show_window_status(saved_status_);
-        project_.sounddaten_changed = saved_sounddaten_changed_;
-        cmd_konfiguration_uebertragen_->setEnabled(!project_.sounddaten_changed);
+        session_.project().sounddaten_changed = saved_sounddaten_changed_;
+        cmd_konfiguration_uebertragen_->setEnabled(!session_.project().sounddaten_changed);
     }
     ts_1_Click();
     emit project_restored();
@@ -534,17 +547,17 @@ void MainWindow::history_step(bool (ProjectHistory::*step)()) {
 }
 
 void MainWindow::update_edit_state() {
-    menus_->edit_undo->setEnabled(history_.can_undo());
-    menus_->edit_redo->setEnabled(history_.can_redo());
+    menus_->edit_undo->setEnabled(session_.history().can_undo());
+    menus_->edit_redo->setEnabled(session_.history().can_redo());
     // The reader and new project clear the flag only after the pages were refreshed.
-    setWindowModified(project_.projekt_changed && !history_.at_saved_state());
+    setWindowModified(session_.project().projekt_changed && !session_.history().at_saved_state());
 }
 
 void MainWindow::fill_recent_menu() {
     QMenu* menu = menus_->recent_projects;
     menu->clear();
-    for (int i = 0; i < settings_.recent.size(); ++i) {
-        const QString path = settings_.recent.at(i);
+    for (int i = 0; i < session_.settings().recent.size(); ++i) {
+        const QString path = session_.settings().recent.at(i);
         // Name and folder: projects of the same name in different folders stay apart.
         const QFileInfo info(path);
         QString folder = QDir::toNativeSeparators(info.absolutePath());
@@ -563,27 +576,28 @@ void MainWindow::fill_recent_menu() {
         connect(a, &QAction::triggered, this, [this, path] { open_project_file(path); });
     }
     menu->addSeparator();
-    QAction* clear = menu->addAction(texte_(txt_clear_list));
+    QAction* clear = menu->addAction(session_.texte()(txt_clear_list));
     clear->setObjectName(QStringLiteral("mnu_datei_zuletzt_leeren"));
-    clear->setEnabled(!settings_.recent.isEmpty());
+    clear->setEnabled(!session_.settings().recent.isEmpty());
     connect(clear, &QAction::triggered, this, [this] {
-        settings_.recent.clear();
+        session_.settings().recent.clear();
         fill_recent_menu();
     });
 }
 
 void MainWindow::open_project_file(const QString& path) {
-    if (busy_.is_busy())
+    if (session_.window_busy().is_busy())
         return;
     if (!QFileInfo(path).isFile()) {
-        show_window_status(
-            [this, path] { return texte_(txt_file_missing) + QStringLiteral("\r\n") + path; });
+        show_window_status([this, path] {
+            return session_.texte()(txt_file_missing) + QStringLiteral("\r\n") + path;
+        });
         fill_recent_menu();
         return;
     }
-    if (!commands_.ask_to_save())
+    if (!session_.commands().ask_to_save())
         return;
-    commands_.read_project(path);
+    session_.commands().read_project(path);
 }
 
 namespace {
@@ -602,7 +616,7 @@ QString dropped_project(const QMimeData* data) {
 } // namespace
 
 void MainWindow::dragEnterEvent(QDragEnterEvent* event) {
-    if (!busy_.is_busy() && !dropped_project(event->mimeData()).isEmpty())
+    if (!session_.window_busy().is_busy() && !dropped_project(event->mimeData()).isEmpty())
         event->acceptProposedAction();
     else
         event->ignore();
@@ -610,7 +624,7 @@ void MainWindow::dragEnterEvent(QDragEnterEvent* event) {
 
 void MainWindow::dropEvent(QDropEvent* event) {
     const QString path = dropped_project(event->mimeData());
-    if (path.isEmpty() || busy_.is_busy()) {
+    if (path.isEmpty() || session_.window_busy().is_busy()) {
         event->ignore();
         return;
     }
@@ -630,7 +644,7 @@ static QSize room_in(QSize available) {
 
 void MainWindow::fit_to_screen() {
     const QSize room = room_in(screen_area());
-    QSize want(settings_.window_width, settings_.window_height);
+    QSize want(session_.settings().window_width, session_.settings().window_height);
     if (want.width() <= 0 || want.height() <= 0) {
         // Most of the screen: the sound list then shows as many rows as it can.
         want = sizeHint().expandedTo(QSize(room.width() * 2 / 3, room.height() * 9 / 10));

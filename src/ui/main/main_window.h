@@ -59,7 +59,7 @@ public:
     // line settings and, unless the settings fix the port, the module search.
     void start();
 
-    const TextTable& texte() const { return texte_; }
+    const TextTable& texte() const;
     const QString& program_folder() const { return options_.program_folder; }
     SoundPage* sound_page() const { return sound_page_; }
 
@@ -180,18 +180,6 @@ private:
 
     MainWindowOptions options_;
     WindowSession& session_;
-    // The session's parts, by their old names.
-    TextTable& texte_;
-    Project& project_;
-    ProjectHistory& history_;
-    Settings& settings_;
-    WindowBusyState& busy_;
-    QtFrontend& frontend_;
-    ModuleLink& link_;
-    FlashImage& image_;
-    ConfigBlock& block_;
-    ProjectCommands& commands_;
-    FileDialogState& dialog_state_;
     std::unique_ptr<DialogProvider> own_dialogs_;
     SoundPlayer* player_ = nullptr;
     std::array<QString, PageRows::row_count> filled_names_;

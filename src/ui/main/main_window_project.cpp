@@ -1,5 +1,6 @@
 // Start-up, shutdown and the project commands of the main window.
 #include "ui/main/main_window.h"
+#include "ui/main/window_session.h"
 
 #include "core/program_version.h"
 #include "link/frame_trace.h"
@@ -32,10 +33,11 @@ void MainWindow::start_trace() {
     const QString path = log_folder_for(options_.program_folder) + QStringLiteral("/trace.log");
     const QString error = frame_trace::to_file(path);
     if (!error.isEmpty())
-        frontend_.message(texte_(texts_trace::title),
-                          texte_(texts_trace::cannot_write) + QStringLiteral("\n") + path +
-                              QStringLiteral("\n") + error,
-                          MsgIcon::Critical, MsgButtons::Ok);
+        session_.window_frontend().message(session_.texte()(texts_trace::title),
+                                           session_.texte()(texts_trace::cannot_write) +
+                                               QStringLiteral("\n") + path + QStringLiteral("\n") +
+                                               error,
+                                           MsgIcon::Critical, MsgButtons::Ok);
 }
 
 void MainWindow::start() {
@@ -47,22 +49,23 @@ void MainWindow::start() {
     sound_page_->ausgeloest()->clear();
     status_->hide_progress();
 
-    settings_ = read_settings(settings_read_path(options_.program_folder), options_.program_folder);
-    apply_language(settings_.sprache);
-    if (settings_.trace)
+    session_.settings() =
+        read_settings(settings_read_path(options_.program_folder), options_.program_folder);
+    apply_language(session_.settings().sprache);
+    if (session_.settings().trace)
         start_trace();
     clear_slots();
     ts_1_->setCurrentIndex(0);
 
     const QString last =
-        options_.project_file.isEmpty() ? settings_.projektdatei : options_.project_file;
-    project_.projekt_changed = false;
+        options_.project_file.isEmpty() ? session_.settings().projektdatei : options_.project_file;
+    session_.project().projekt_changed = false;
     // A last project that is gone, or that the reader refuses, gives a new project.
-    if (last.isEmpty() || !QFileInfo(last).isFile() || !commands_.read_project(last))
-        commands_.new_project();
+    if (last.isEmpty() || !QFileInfo(last).isFile() || !session_.commands().read_project(last))
+        session_.commands().new_project();
 
     fit_to_screen();
-    if (settings_.window_maximized)
+    if (session_.settings().window_maximized)
         setWindowState(windowState() | Qt::WindowMaximized);
     if (const QScreen* screen =
             this->screen() ? this->screen() : QGuiApplication::primaryScreen()) {
@@ -77,18 +80,19 @@ void MainWindow::start() {
     ts_konfig_->setCurrentIndex(0);
     redraw_column_headings();
     analyse_sounds();
-    link_.port().set_settings(QString::fromLatin1(ModuleLink::line_settings));
-    link_.apply_port_settings(settings_.module_port, settings_.device);
-    link_.set_verify_after_upload(settings_.verify_after_upload);
-    if (link_.module_port() == 0)
+    session_.link().port().set_settings(QString::fromLatin1(ModuleLink::line_settings));
+    session_.link().apply_port_settings(session_.settings().module_port,
+                                        session_.settings().device);
+    session_.link().set_verify_after_upload(session_.settings().verify_after_upload);
+    if (session_.link().module_port() == 0)
         mnu_schnittstelle_suchen_Click();
-    project_.projekt_changed = false;
-    history_.reset();
+    session_.project().projekt_changed = false;
+    session_.history().reset();
 }
 
 void MainWindow::clear_slots() {
     for (int n = 1; n <= Project::slot_count; ++n) {
-        SoundSlot& slot = project_.slot(n);
+        SoundSlot& slot = session_.project().slot(n);
         slot.beschreibung.clear();
         slot.filename.clear();
         slot.clear_analysis();
@@ -98,20 +102,20 @@ void MainWindow::clear_slots() {
 
 void MainWindow::show_project_name() {
     // "[*]" after the file name: the platform shows its mark of unsaved changes there.
-    const QString caption = window_caption(project_);
+    const QString caption = window_caption(session_.project());
     const int dash =
-        project_.projektdatei.isEmpty() ? -1 : caption.lastIndexOf(QStringLiteral(" - "));
+        session_.project().projektdatei.isEmpty() ? -1 : caption.lastIndexOf(QStringLiteral(" - "));
     setWindowTitle(dash < 0 ? caption + QStringLiteral("[*]")
                             : caption.left(dash) + QStringLiteral("[*]") + caption.mid(dash));
     update_edit_state();
-    sound_page_->set_projektordner(project_.projektordner);
+    sound_page_->set_projektordner(session_.project().projektordner);
 }
 
 void MainWindow::after_project_replaced(bool opened) {
-    history_.reset();
+    session_.history().reset();
     mark_status_saved_point(true);
     if (opened) {
-        add_recent_project(settings_, project_.projektdatei);
+        add_recent_project(session_.settings(), session_.project().projektdatei);
         fill_recent_menu();
     }
     show_project_name();
@@ -124,54 +128,55 @@ void MainWindow::after_project_replaced(bool opened) {
 
 // The shortcuts reach these also while a transfer greys the menus.
 void MainWindow::mnu_datei_neu_Click() {
-    if (!busy_.is_busy())
-        commands_.new_project();
+    if (!session_.window_busy().is_busy())
+        session_.commands().new_project();
 }
 
 void MainWindow::mnu_datei_oeffnen_Click() {
-    if (!busy_.is_busy())
-        commands_.open_project();
+    if (!session_.window_busy().is_busy())
+        session_.commands().open_project();
 }
 
 void MainWindow::mnu_datei_speichern_Click() {
-    if (!busy_.is_busy())
-        commands_.save();
+    if (!session_.window_busy().is_busy())
+        session_.commands().save();
 }
 
 void MainWindow::mnu_datei_speichernunter_Click() {
-    if (!busy_.is_busy())
-        commands_.save_as();
+    if (!session_.window_busy().is_busy())
+        session_.commands().save_as();
 }
 
 void MainWindow::write_settings_file() {
-    settings_.projektdatei = project_.projektdatei;
-    settings_.sprache = texte_.sprache();
+    session_.settings().projektdatei = session_.project().projektdatei;
+    session_.settings().sprache = session_.texte().sprache();
     if (started_) {
         // The size before maximising, so that leaving the maximised state gives it back.
         const QSize size = isMaximized() ? normalGeometry().size() : this->size();
-        settings_.window_width = size.width();
-        settings_.window_height = size.height();
-        settings_.window_maximized = isMaximized();
+        session_.settings().window_width = size.width();
+        session_.settings().window_height = size.height();
+        session_.settings().window_maximized = isMaximized();
     }
     QString reason;
-    if (!write_settings(settings_, settings_write_path(options_.program_folder), &reason)) {
-        frontend_.message(texte_(texts_safety::file_not_written_title),
-                          texte_(texts_safety::settings_not_written) + QStringLiteral("\r\n\r\n") +
-                              reason,
-                          MsgIcon::Exclamation, MsgButtons::Ok);
+    if (!write_settings(session_.settings(), settings_write_path(options_.program_folder),
+                        &reason)) {
+        session_.window_frontend().message(session_.texte()(texts_safety::file_not_written_title),
+                                           session_.texte()(texts_safety::settings_not_written) +
+                                               QStringLiteral("\r\n\r\n") + reason,
+                                           MsgIcon::Exclamation, MsgButtons::Ok);
     }
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {
     // Closing in the middle of a transfer would pull the window from under it; a sound that
     // plays is stopped and the window closes on the next request.
-    if (busy_.is_busy()) {
+    if (session_.window_busy().is_busy()) {
         if (player_->playing())
             player_->stop();
         event->ignore();
         return;
     }
-    if (!commands_.ask_to_save()) {
+    if (!session_.commands().ask_to_save()) {
         event->ignore();
         return;
     }

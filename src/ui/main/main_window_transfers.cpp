@@ -1,5 +1,6 @@
 // The window's side of the module search, the uploads and the firmware update.
 #include "ui/main/main_window.h"
+#include "ui/main/window_session.h"
 
 #include "core/progress_clock.h"
 #include "link/config_upload.h"
@@ -28,37 +29,38 @@ QString data_size(qint64 bytes) {
 } // namespace
 
 void MainWindow::mnu_schnittstelle_suchen_Click() {
-    if (busy_.is_busy())
+    if (session_.window_busy().is_busy())
         return;
-    ::mnu_schnittstelle_suchen_Click(link_);
+    ::mnu_schnittstelle_suchen_Click(session_.link());
 }
 
 // Both uploads build the image from the window's project, flash copy and configuration block.
 void MainWindow::run_with_upload_image(const std::function<void(ProjectUploadImage&)>& transfer) {
     FlashBuildOptions options;
     options.log_folder = log_folder_for(options_.program_folder);
-    ProjectUploadImage image(project_, image_, block_, analysis_context(), options);
+    ProjectUploadImage image(session_.project(), session_.flash_image(), session_.config_block(),
+                             analysis_context(), options);
     transfer(image);
 }
 
 void MainWindow::cmd_daten_uebertragen_Click() {
-    if (busy_.is_busy())
+    if (session_.window_busy().is_busy())
         return;
     QElapsedTimer took;
     took.start();
     run_with_upload_image([&](ProjectUploadImage& image) {
         // One transfer from the search to the end: the port found stays open for the upload.
-        const Transfer transfer = link_.begin_transfer();
+        const Transfer transfer = session_.link().begin_transfer();
         std::optional<ResumeRecord> resume;
-        if (QFileInfo::exists(link_.resume_record_path())) {
-            if (!ensure_module_port(link_))
+        if (QFileInfo::exists(session_.link().resume_record_path())) {
+            if (!ensure_module_port(session_.link()))
                 return;
-            resume = resumable_upload(link_, image);
+            resume = resumable_upload(session_.link(), image);
         }
         if (resume) {
-            const MsgAnswer answer = frontend_.message(
-                texte_(texts_transfer::resume_title),
-                texte_(texts_transfer::resume_question)
+            const MsgAnswer answer = session_.window_frontend().message(
+                session_.texte()(texts_transfer::resume_title),
+                session_.texte()(texts_transfer::resume_question)
                     .arg(data_size(resume->confirmed), data_size(resume->sound_bytes)),
                 MsgIcon::Question, MsgButtons::YesNoCancel);
             if (answer == MsgAnswer::Cancel)
@@ -66,43 +68,48 @@ void MainWindow::cmd_daten_uebertragen_Click() {
             if (answer != MsgAnswer::Yes)
                 resume.reset();
         }
-        if (!upload_project(link_, image, project_.sounddaten_changed, resume))
+        if (!upload_project(session_.link(), image, session_.project().sounddaten_changed, resume))
             return;
         int sounds = 0;
         for (int n = 1; n <= Project::slot_count; ++n)
-            sounds += project_.slot(n).data_length > 0 ? 1 : 0;
-        frontend_.set_status(
-            texte_(link_.verify_after_upload() ? texts_transfer::summary_sounds_verified
-                                               : txt_summary_sounds)
+            sounds += session_.project().slot(n).data_length > 0 ? 1 : 0;
+        session_.window_frontend().set_status(
+            session_
+                .texte()(session_.link().verify_after_upload()
+                             ? texts_transfer::summary_sounds_verified
+                             : txt_summary_sounds)
                 .arg(sounds)
                 .arg(data_size(image.sound_data().size()), format_duration(took.elapsed())));
     });
 }
 
 void MainWindow::cmd_konfiguration_uebertragen_Click() {
-    if (busy_.is_busy())
+    if (session_.window_busy().is_busy())
         return;
     QElapsedTimer took;
     took.start();
     run_with_upload_image([&](ProjectUploadImage& image) {
-        if (::cmd_konfiguration_uebertragen_Click(link_, image))
-            frontend_.set_status(
-                texte_(link_.verify_after_upload() ? texts_transfer::summary_config_verified
-                                                   : txt_summary_config)
+        if (::cmd_konfiguration_uebertragen_Click(session_.link(), image))
+            session_.window_frontend().set_status(
+                session_
+                    .texte()(session_.link().verify_after_upload()
+                                 ? texts_transfer::summary_config_verified
+                                 : txt_summary_config)
                     .arg(data_size(image.config_block().size()), format_duration(took.elapsed())));
     });
 }
 
 void MainWindow::firmware_update(const QString& path) {
-    if (busy_.is_busy())
+    if (session_.window_busy().is_busy())
         return;
-    const FirmwareUpdateTarget target{image_, FirmwareKey::from_settings(settings_),
-                                      settings_.pfad_firmware};
+    const FirmwareUpdateTarget target{session_.flash_image(),
+                                      FirmwareKey::from_settings(session_.settings()),
+                                      session_.settings().pfad_firmware};
     QElapsedTimer took;
     took.start();
-    if (::firmware_update(link_, target, path) == FirmwareUpdateResult::Installed)
-        frontend_.set_status(
-            firmware_messages::done(texte_) + QStringLiteral("\r\n") +
-            texte_(txt_summary_firmware)
+    if (::firmware_update(session_.link(), target, path) == FirmwareUpdateResult::Installed)
+        session_.window_frontend().set_status(
+            firmware_messages::done(session_.texte()) + QStringLiteral("\r\n") +
+            session_.texte()(txt_summary_firmware)
                 .arg(data_size(firmware::file_bytes), format_duration(took.elapsed())));
 }
