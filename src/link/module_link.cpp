@@ -127,8 +127,9 @@ QByteArray ModuleLink::rs232_in(quint8 menge, double max_time) {
         if (Comm1.bytes_waiting() > 0)
             result.append(Comm1.read_all());
         // The time-out is checked before the length: a reply completed on the pass on
-        // which the time passes is still a time-out.
-        if (seconds_since(clock) > max_time)
+        // which the time passes is still a time-out. A port that went away (a pulled cable)
+        // can bring no reply: waiting out the time-out would only keep the user waiting.
+        if (seconds_since(clock) > max_time || !Comm1.is_open())
             return timeout_reply;
         if (result.size() >= menge)
             return result;

@@ -128,7 +128,8 @@ public:
     // That reason alone, empty when none is known.
     QString port_open_failure_reason() const;
 
-    // Collects the reply: at least `menge` bytes, or timeout_reply after `max_time` seconds.
+    // Collects the reply: at least `menge` bytes, or timeout_reply after `max_time` seconds,
+    // or at once when the port is closed or goes away meanwhile.
     // Waits on the port and a timer in a local event loop, so the window keeps painting and
     // the CPU stays idle; like the port itself, it needs a QCoreApplication.
     QByteArray rs232_in(quint8 menge, double max_time);

@@ -129,10 +129,12 @@ void QtSerialPort::on_error(QSerialPort::SerialPortError error) {
         return;
     default:
         // The device went away (a pulled cable, the far end of a pseudo-terminal closed):
-        // close it so that its notifier cannot fire endlessly; the reply awaited then times out.
-        if (port_.isOpen())
-            port_.close();
+        // close it so that its notifier cannot fire endlessly, and wake whoever awaits a reply.
         port_.clearError();
+        if (port_.isOpen()) {
+            port_.close();
+            Q_EMIT ready_read();
+        }
         return;
     }
 }

@@ -6,8 +6,8 @@
 
 // The port object `Comm1`: the operations of the serial communications control. Failures of
 // the port itself (open on a missing device, write on a vanished one) are never reported
-// here; the caller reads is_open() afterwards (and open_failure() for why not), and a lost
-// reply simply times out.
+// here; the caller reads is_open() afterwards (and open_failure() for why not). A port whose
+// device goes away closes itself and says so with ready_read().
 class SerialPort : public QObject {
     Q_OBJECT
 public:

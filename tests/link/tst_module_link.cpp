@@ -350,6 +350,32 @@ private Q_SLOTS:
         ::close(master);
     }
 
+    // A line that goes away while a reply is awaited (a pulled cable) ends the wait at once:
+    // no reply can come any more, and the user is not kept waiting for the time-out.
+    void a_line_that_goes_away_ends_the_wait() {
+        int master = posix_openpt(O_RDWR | O_NOCTTY);
+        QVERIFY(master >= 0 && grantpt(master) == 0 && unlockpt(master) == 0);
+        QtSerialPort port;
+        CaptionFrontend frontend;
+        BusyState busy;
+        TextTable texte;
+        ModuleLink link(port, frontend, busy, texte);
+        link.module_at(QString::fromLocal8Bit(ptsname(master)));
+        link.set_timing(LinkTiming{}); // real durations
+        QVERIFY(link.open_module_port());
+        QTimer::singleShot(10, [&master] {
+            ::close(master);
+            master = -1;
+        });
+        QElapsedTimer clock;
+        clock.start();
+        // An hour: a wait for the time-out would outlast the test's own time limit.
+        QCOMPARE(link.rs232_in(1, 3600.0), ModuleLink::timeout_reply);
+        QVERIFY2(clock.elapsed() < 60000, qPrintable(QString::number(clock.elapsed())));
+        QCOMPARE(master, -1);
+        QVERIFY(!port.is_open());
+    }
+
     void settings_fix_the_port() {
         FakeLink rig;
         rig.link.forget_module();
