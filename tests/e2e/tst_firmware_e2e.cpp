@@ -129,12 +129,9 @@ private Q_SLOTS:
         QTemporaryDir dir;
         LoggingSim sim(dir, {QStringLiteral("--fault"), fault});
         QVERIFY(!sim.device().isEmpty());
-        // A closed line's reply can never come.
-        const bool never_answered = fault.endsWith(QLatin1String(":close"));
-        const CliRun run = run_cli(dir,
-                                   {QStringLiteral("firmware"), fixture, QStringLiteral("--port"),
-                                    sim.device(), QStringLiteral("--yes")},
-                                   never_answered ? halved_timeouts() : QProcessEnvironment());
+        const CliRun run =
+            run_cli(dir, {QStringLiteral("firmware"), fixture, QStringLiteral("--port"),
+                          sim.device(), QStringLiteral("--yes")});
         QCOMPARE(run.exit_code, 2);
         QCOMPARE(run.err.count(QStringLiteral("USB-Übertragungsfehler: ")), 1);
         QVERIFY2(run.err.contains(reason), qPrintable(run.err));

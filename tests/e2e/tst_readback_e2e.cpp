@@ -6,6 +6,7 @@
 #include "core/project.h"
 #include "core/project_file_reader.h"
 #include "core/project_file_writer.h"
+#include "link/frames.h"
 #include "sound/test_wav.h"
 #include "support/fake_frontend.h"
 #include "support/sim_process.h"
@@ -26,8 +27,10 @@ namespace {
 const QString bin_dir = QStringLiteral(TONLOTSE_BIN_DIR);
 constexpr int config_address = 0x3FE000;
 constexpr int config_read_frames = (1536 + 62) / 63;
-// A read reply 1.25 times the halved time-out (2 s) late, for runs with halved time-outs.
-const QString past_timeout = QStringLiteral("delay=1250");
+// A read reply 1.25 times its time-out late, for runs with unanswered_timeouts().
+const QString past_timeout =
+    QStringLiteral("delay=%1")
+        .arg(qRound(frames::read_bytes_timeout * unanswered_timeout_scale * 1250));
 
 CliRun cli(const QTemporaryDir& dir, const QStringList& args,
            const QProcessEnvironment& environment = {}) {
@@ -313,11 +316,9 @@ private Q_SLOTS:
         LoggingSim sim(out,
                        {QStringLiteral("--load"), uploaded(), QStringLiteral("--fault"), fault});
         const QString target = out.filePath(QStringLiteral("t"));
-        const CliRun run =
-            cli(out,
-                {command, QStringLiteral("--port"), sim.device(),
-                 command == QLatin1String("backup") ? target : target + QStringLiteral(".skp")},
-                halved_timeouts());
+        const CliRun run = cli(
+            out, {command, QStringLiteral("--port"), sim.device(),
+                  command == QLatin1String("backup") ? target : target + QStringLiteral(".skp")});
         QCOMPARE(run.exit_code, 2);
         QCOMPARE(run.err.count(QStringLiteral("USB-Übertragungsfehler: ")), 1);
         QVERIFY(!QFileInfo::exists(target));
@@ -382,11 +383,11 @@ private Q_SLOTS:
         for (const QString& f : faults)
             sim_args << QStringLiteral("--fault") << f;
         QTemporaryDir dir;
-        // A reply that never comes, or never in time, is waited for with halved time-outs.
+        // A reply that never comes, or never in time, is waited for with shorter time-outs.
         const bool times_out = !faults.filter(QStringLiteral(":silent")).isEmpty() ||
                                !faults.filter(past_timeout).isEmpty();
         const CliRun run = read_back(dir, command, sim_args,
-                                     times_out ? halved_timeouts() : QProcessEnvironment());
+                                     times_out ? unanswered_timeouts() : QProcessEnvironment());
         const QMap<QString, QByteArray> files = read_back_files(dir, command);
         if (run.exit_code == 0) {
             QVERIFY2(completes, qPrintable(run.err));
@@ -420,7 +421,7 @@ private Q_SLOTS:
             read_back(dir, command,
                       {QStringLiteral("--byte-rate"), QStringLiteral("11520"),
                        QStringLiteral("--fault"), QStringLiteral("ident:1:nobuffer")},
-                      halved_timeouts());
+                      unanswered_timeouts());
         QVERIFY2(run.exit_code == 0, qPrintable(run.err));
         QCOMPARE(run.err.count(QStringLiteral("Jede Anfrage wird jetzt einzeln gesendet")), 1);
         QCOMPARE(read_back_files(dir, command),
@@ -460,7 +461,7 @@ private Q_SLOTS:
         const bool lost = !sim_args.isEmpty();
         const CliRun run =
             cli(dir, {QStringLiteral("probe"), QStringLiteral("--port"), sim.device()},
-                lost ? halved_timeouts() : QProcessEnvironment());
+                lost ? unanswered_timeouts() : QProcessEnvironment());
         const QStringList lines =
             QString::fromUtf8(run.out).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
         QCOMPARE(lines.size(), 4);

@@ -184,11 +184,9 @@ private Q_SLOTS:
             LoggingSim sim(first_dir, {QStringLiteral("--fault"),
                                        QStringLiteral("block:%1:close").arg(blocks * 6 / 10)});
             QVERIFY(!sim.device().isEmpty());
-            // The line is gone: the reply waited for can never come.
-            const CliRun run = run_tonlotse_cli(
-                settings_folder,
-                {QStringLiteral("upload"), project, QStringLiteral("--port"), sim.device()},
-                halved_timeouts());
+            const CliRun run =
+                run_tonlotse_cli(settings_folder, {QStringLiteral("upload"), project,
+                                                   QStringLiteral("--port"), sim.device()});
             QCOMPARE(run.exit_code, 2);
             sim.stop();
             cut_flash = sim.flash();

@@ -364,11 +364,10 @@ private Q_SLOTS:
         LoggingSim sim(dir, {QStringLiteral("--firmware"), QString::number(firmware),
                              QStringLiteral("--fault"), fault});
         QVERIFY(!sim.device().isEmpty());
-        const bool never_answered =
-            fault.endsWith(QLatin1String(":silent")) || fault.endsWith(QLatin1String(":close"));
+        const bool never_answered = fault.endsWith(QLatin1String(":silent"));
         const CliRun run = run_cli(
             dir, {QStringLiteral("upload"), project_, QStringLiteral("--port"), sim.device()}, {},
-            never_answered ? halved_timeouts() : QProcessEnvironment());
+            never_answered ? unanswered_timeouts() : QProcessEnvironment());
         QCOMPARE(run.exit_code, 2);
         QCOMPARE(run.err.count(QStringLiteral("USB-Übertragungsfehler: ")), 1);
         QVERIFY2(run.err.contains(QStringLiteral("Fehler bei Datenübertragung!\n\n") + reason),

@@ -32,13 +32,15 @@ inline CliRun run_cli_program(const QString& program, const QString& settings,
             cli.readAllStandardOutput(), QString::fromUtf8(cli.readAllStandardError())};
 }
 
-// The environment for a run that waits out the time-out of a reply that can never come (the
-// module stays silent, loses the request or the line is gone): pauses skipped, time-outs
-// halved, as in the tests that run the link in-process; every other reply still has half its
-// time-out.
-inline QProcessEnvironment halved_timeouts() {
+// For a run that waits out the time-out of a reply that never comes (the module stays silent
+// or loses the request; a line that goes away is noticed at once): pauses skipped, a quarter of
+// each time-out (the suite gives the programs half). Every other reply still has a quarter of
+// its time-out, 125 ms at the least, against the few milliseconds the simulator takes.
+constexpr double unanswered_timeout_scale = 0.25;
+inline QProcessEnvironment unanswered_timeouts() {
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("TONLOTSE_LINK_TIMING"), QStringLiteral("0,0.5"));
+    environment.insert(QStringLiteral("TONLOTSE_LINK_TIMING"),
+                       QStringLiteral("0,%1").arg(unanswered_timeout_scale));
     return environment;
 }
 
