@@ -405,9 +405,10 @@ private Q_SLOTS:
         }
     }
 
-    // A module that loses a request arriving while it answers, at the real line speed: the
-    // first late reply ends the requests ahead (noted on standard error) and both read-backs
-    // complete with the clean result.
+    // A module that loses a request arriving while it answers, on a paced line (four times the
+    // real speed, so that its replies take time on the line): the first late reply ends the
+    // requests ahead (noted on standard error) and both read-backs complete with the clean
+    // result.
     void module_without_buffer_data() {
         QTest::addColumn<QString>("command");
         QTest::newRow("read-config") << "read-config";
@@ -419,7 +420,7 @@ private Q_SLOTS:
         // The lost request is never answered.
         const CliRun run =
             read_back(dir, command,
-                      {QStringLiteral("--byte-rate"), QStringLiteral("11520"),
+                      {QStringLiteral("--byte-rate"), QStringLiteral("46080"),
                        QStringLiteral("--fault"), QStringLiteral("ident:1:nobuffer")},
                       unanswered_timeouts());
         QVERIFY2(run.exit_code == 0, qPrintable(run.err));
@@ -530,7 +531,7 @@ private Q_SLOTS:
     }
 
     // kill -9 at random moments of `backup --force` over an earlier backup, on a paced line
-    // (a quarter of the real time): the folder holds the old backup or the whole new one, never a
+    // (an eighth of the real time): the folder holds the old backup or the whole new one, never a
     // mix; the temporary folder of a killed run is gone after the next run.
     void backup_killed_at_random_moments() {
         QTemporaryDir dir;
@@ -538,7 +539,7 @@ private Q_SLOTS:
         const QString settings = dir.filePath(QStringLiteral("soundmodul.ini"));
         QVERIFY(test_files::write_bytes(settings, {}));
         const QStringList pace{QStringLiteral("--load"), uploaded(), QStringLiteral("--byte-rate"),
-                               QStringLiteral("46080")};
+                               QStringLiteral("92160")};
         auto start = [&](QProcess& cli_process, const QString& device) {
             cli_process.start(bin_dir + QStringLiteral("/tonlotse-cli"),
                               {QStringLiteral("--settings"), settings, QStringLiteral("backup"),

@@ -129,9 +129,9 @@ private Q_SLOTS:
         const auto [sound, config] = image_of(project);
         QVERIFY(sound.size() > 50000);
         QTemporaryDir sim_dir;
-        // About ten times the real line: each transfer of the 60 KB takes over half a second,
-        // long after the line that marks its start.
-        LoggingSim sim(sim_dir, {QStringLiteral("--byte-rate"), QStringLiteral("100000")});
+        // About twenty times the real line: each transfer of the 60 KB takes about 0.3 s, long
+        // after the line that marks its start.
+        LoggingSim sim(sim_dir, {QStringLiteral("--byte-rate"), QStringLiteral("200000")});
         QVERIFY(!sim.device().isEmpty());
         if (command.first() == QLatin1String("backup")) {
             const CliRun up =

@@ -1,7 +1,7 @@
 // The Cancel button beside the progress bar, pressed in the middle of each long transfer
-// against the kora8-sim program paced like the real line: the window is usable again within a
-// second, the port is let go, the status says what the module holds, and the next upload of the
-// same project completes with the module's flash equal to the image.
+// against the kora8-sim program paced at twice the real line's speed: the window is usable again
+// within a second, the port is let go, the status says what the module holds, and the next upload
+// of the same project completes with the module's flash equal to the image.
 
 #include "link/module_link.h"
 #include "main_window_rig.h"
@@ -44,7 +44,7 @@ private Q_SLOTS:
         QFETCH(QString, transfer);
         QFETCH(int, sprache);
         QTemporaryDir sim_dir;
-        LoggingSim sim(sim_dir, {QStringLiteral("--byte-rate"), QStringLiteral("11520")});
+        LoggingSim sim(sim_dir, {QStringLiteral("--byte-rate"), QStringLiteral("23040")});
         QVERIFY(!sim.device().isEmpty());
         const QByteArray settings = "[SETTINGS]\r\nLANGUAGE=" + QByteArray::number(sprache) +
                                     "\r\n[RS232]\r\nDEVICE=" + sim.device().toLocal8Bit() + "\r\n" +
