@@ -2,6 +2,7 @@
 #include "link/frames.h"
 #include "link/link_messages.h"
 #include "link/module_link.h"
+#include "link/pauses.h"
 #include "link/qt_serial_port.h"
 #include "support/fake_serial_port.h"
 #include "support/file_bytes.h"
@@ -266,12 +267,13 @@ private Q_SLOTS:
 
     void send_command_pauses_around_the_exchange() {
         FakeLink rig;
-        rig.link.set_timing(LinkTiming{}); // real durations
+        const LinkTiming fifth{0.2, 1.0}; // pauses of a fifth, so the test waits 200 ms
+        rig.link.set_timing(fifth);
         QVERIFY(rig.link.open_module_port());
         QElapsedTimer clock;
         clock.start();
         QVERIFY(rig.link.send_command(frames::transfer_begin));
-        QVERIFY(clock.elapsed() >= 1000);
+        QVERIFY(clock.elapsed() >= qint64(2 * pauses::around_transfer_command * 200));
         QCOMPARE(rig.port.wire(), QStringList{"AA 08 00"});
         QVERIFY(rig.port.is_open());
         QVERIFY(!rig.link.transfer_failed());

@@ -20,12 +20,13 @@
 
 namespace {
 
-// The simulator, paced like the real line so the upload takes a moment.
+// The simulator, paced at twice the real line's speed so the upload takes a moment (a few of
+// the debugger's read-out ticks).
 class Sim {
 public:
     explicit Sim(const QStringList& extra) {
         process_.start(QStringLiteral(TONLOTSE_BIN_DIR "/kora8-sim"),
-                       QStringList{QStringLiteral("--byte-rate"), QStringLiteral("11520")} + extra);
+                       QStringList{QStringLiteral("--byte-rate"), QStringLiteral("23040")} + extra);
         while (process_.state() != QProcess::NotRunning && !process_.canReadLine())
             process_.waitForReadyRead(5000);
         device_ = QString::fromLocal8Bit(process_.readLine()).trimmed();

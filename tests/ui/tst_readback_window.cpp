@@ -133,9 +133,9 @@ private slots:
         QFETCH(bool, replace_yes);
         Project p;
         new_project(p);
-        // Paced like the real line: 3,000 bytes keep the progress up for many probes.
+        // Paced at twice the real line's speed: 3,000 bytes keep the progress up for many probes.
         ModuleSim sim(flash_file(QStringLiteral("b.bin"), module_flash(p, 3000)),
-                      {QStringLiteral("--byte-rate"), QStringLiteral("11520")});
+                      {QStringLiteral("--byte-rate"), QStringLiteral("23040")});
         MainWindowRig rig(settings_for(sim.device(), 1).constData());
         rig.window->start();
         QTemporaryDir out;
