@@ -5,6 +5,7 @@
 #include "link/frames.h"
 #include "link/readback.h"
 #include "support/fake_serial_port.h"
+#include "support/unanswered_timing.h"
 
 #include <QTest>
 
@@ -44,6 +45,8 @@ private Q_SLOTS:
         QFETCH(bool, one_at_a_time);
         const QByteArray flash = flash_bytes();
         FakeLink rig;
+        if (!lost.isEmpty()) // a lost request's reply is waited for to its time-out
+            rig.link.set_timing(unanswered_timing());
         int requests = 0;
         rig.port.responders[FakeLink::device] = [&](const QByteArray& w) {
             FakeSerialPort::Reply reply;

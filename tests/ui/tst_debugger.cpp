@@ -104,7 +104,10 @@ void TestDebugger::no_module_data() {
 void TestDebugger::no_module() {
     QFETCH(QString, button);
     SimRig rig;
-    rig.link.set_timing(unanswered_timing());
+    // The one frame sent is never answered, and no reply needs a margin: time-outs of a fiftieth.
+    LinkTiming timing = unanswered_timing();
+    timing.timeout_scale = 0.02;
+    rig.link.set_timing(timing);
     for (const char* fault : {"ident:1:silent", "erase:1:silent", "writebyte:1:silent",
                               "readbyte:1:silent", "vars:1:silent"})
         rig.sim.add_fault(*kora8::FaultSpec::parse(QLatin1String(fault)));
