@@ -24,6 +24,35 @@
 
 Q_DECLARE_METATYPE(SerialPort::OpenFailure)
 
+// A ModuleLink on the real port object, with the module's place at the near end of a
+// pseudo-terminal whose far end (`master`) the test writes and closes.
+struct PtyLink {
+    int master = posix_openpt(O_RDWR | O_NOCTTY);
+    QString slave;
+    QtSerialPort port;
+    CaptionFrontend frontend;
+    BusyState busy;
+    TextTable texte;
+    ModuleLink link{port, frontend, busy, texte};
+
+    PtyLink() {
+        if (master >= 0 && grantpt(master) == 0 && unlockpt(master) == 0) {
+            slave = QString::fromLocal8Bit(ptsname(master));
+            link.module_at(slave);
+        }
+    }
+    ~PtyLink() {
+        port.close();
+        close_far_end();
+    }
+    bool made() const { return !slave.isEmpty(); }
+    void close_far_end() {
+        if (master >= 0)
+            ::close(master);
+        master = -1;
+    }
+};
+
 class TestModuleLink : public QObject {
     Q_OBJECT
 private Q_SLOTS:
@@ -324,58 +353,41 @@ private Q_SLOTS:
     // Bytes that waited on the line before the port was opened (a late reply to an earlier
     // exchange) are never taken for the next answer.
     void opening_discards_stale_input() {
-        const int master = posix_openpt(O_RDWR | O_NOCTTY);
-        QVERIFY(master >= 0 && grantpt(master) == 0 && unlockpt(master) == 0);
-        const QString slave = QString::fromLocal8Bit(ptsname(master));
+        PtyLink rig;
+        QVERIFY(rig.made());
         // Held open, so the line keeps what is written before the link opens it.
-        const int holder = ::open(ptsname(master), O_RDWR | O_NOCTTY);
+        const int holder = ::open(qPrintable(rig.slave), O_RDWR | O_NOCTTY);
         QVERIFY(holder >= 0);
         termios raw{};
         tcgetattr(holder, &raw);
         cfmakeraw(&raw);
         tcsetattr(holder, TCSANOW, &raw);
-        QCOMPARE(::write(master, "\x01stale", 6), ssize_t(6));
+        QCOMPARE(::write(rig.master, "\x01stale", 6), ssize_t(6));
         int waiting = 0; // until the line holds the stale bytes
         QTRY_VERIFY(::ioctl(holder, FIONREAD, &waiting) == 0 && waiting == 6);
 
-        QtSerialPort port;
-        CaptionFrontend frontend;
-        BusyState busy;
-        TextTable texte;
-        ModuleLink link(port, frontend, busy, texte);
-        link.module_at(slave);
-        QVERIFY(link.open_module_port());
-        QCOMPARE(::write(master, "\x08", 1), ssize_t(1));
-        QCOMPARE(link.rs232_in(1, 1.0), QByteArray("\x08"));
-        port.close();
+        QVERIFY(rig.link.open_module_port());
+        QCOMPARE(::write(rig.master, "\x08", 1), ssize_t(1));
+        QCOMPARE(rig.link.rs232_in(1, 1.0), QByteArray("\x08"));
+        rig.port.close();
         ::close(holder);
-        ::close(master);
     }
 
     // A line that goes away while a reply is awaited (a pulled cable) ends the wait at once:
     // no reply can come any more, and the user is not kept waiting for the time-out.
     void a_line_that_goes_away_ends_the_wait() {
-        int master = posix_openpt(O_RDWR | O_NOCTTY);
-        QVERIFY(master >= 0 && grantpt(master) == 0 && unlockpt(master) == 0);
-        QtSerialPort port;
-        CaptionFrontend frontend;
-        BusyState busy;
-        TextTable texte;
-        ModuleLink link(port, frontend, busy, texte);
-        link.module_at(QString::fromLocal8Bit(ptsname(master)));
-        link.set_timing(LinkTiming{}); // real durations
-        QVERIFY(link.open_module_port());
-        QTimer::singleShot(10, [&master] {
-            ::close(master);
-            master = -1;
-        });
+        PtyLink rig;
+        QVERIFY(rig.made());
+        rig.link.set_timing(LinkTiming{}); // real durations
+        QVERIFY(rig.link.open_module_port());
+        QTimer::singleShot(10, [&rig] { rig.close_far_end(); });
         QElapsedTimer clock;
         clock.start();
         // An hour: a wait for the time-out would outlast the test's own time limit.
-        QCOMPARE(link.rs232_in(1, 3600.0), ModuleLink::timeout_reply);
+        QCOMPARE(rig.link.rs232_in(1, 3600.0), ModuleLink::timeout_reply);
         QVERIFY2(clock.elapsed() < 60000, qPrintable(QString::number(clock.elapsed())));
-        QCOMPARE(master, -1);
-        QVERIFY(!port.is_open());
+        QCOMPARE(rig.master, -1);
+        QVERIFY(!rig.port.is_open());
     }
 
     void settings_fix_the_port() {

@@ -105,7 +105,7 @@ void TestDebugger::no_module() {
     QFETCH(QString, button);
     SimRig rig;
     // The one frame sent is never answered, and no reply needs a margin: time-outs of a fiftieth.
-    LinkTiming timing = unanswered_timing();
+    LinkTiming timing = LinkTiming::from_environment();
     timing.timeout_scale = 0.02;
     rig.link.set_timing(timing);
     for (const char* fault : {"ident:1:silent", "erase:1:silent", "writebyte:1:silent",
